@@ -216,10 +216,35 @@ void blendPair(std::uint32_t* p, std::uint32_t alpha, std::uint32_t left, std::u
                                               _mm_cvtsi32_si128(static_cast<int>(right)));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_add_epi32(t, shares));
 }
+
+// The same for any two coverages, as at a line's ends: each pixel keeps 255 - its coverage of
+// itself and takes the colour's share at that coverage.
+void blendCovered(std::uint32_t* p, const std::uint32_t* colors, std::uint32_t left,
+                  std::uint32_t right) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i pixels = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<__m128i*>(p)), zero);
+    // The left lanes of the weights of 255 - left, the right lanes of those of right.
+    const __m128d keepLeft =
+        _mm_loadu_pd(reinterpret_cast<const double*>(&kPairWeights[255 - left]));
+    const __m128d keepRight = _mm_loadu_pd(reinterpret_cast<const double*>(&kPairWeights[right]));
+    const __m128i weights = _mm_castpd_si128(_mm_move_sd(keepRight, keepLeft));
+    __m128i t = _mm_mullo_epi16(pixels, weights);
+    t = _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80));
+    t = _mm_packus_epi16(_mm_srli_epi16(t, 8), zero);
+    const __m128i shares = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(colors[left])),
+                                              _mm_cvtsi32_si128(static_cast<int>(colors[right])));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_add_epi32(t, shares));
+}
 #else
 void blendPair(std::uint32_t* p, std::uint32_t alpha, std::uint32_t left, std::uint32_t right) {
     p[0] = left + byteMul(p[0], alpha);
     p[1] = right + byteMul(p[1], 255 - alpha);
+}
+
+void blendCovered(std::uint32_t* p, const std::uint32_t* colors, std::uint32_t left,
+                  std::uint32_t right) {
+    p[0] = colors[left] + byteMul(p[0], 255 - left);
+    p[1] = colors[right] + byteMul(p[1], 255 - right);
 }
 #endif
 
@@ -338,8 +363,13 @@ void ThinLines::step(const Segment& s, const std::uint32_t* colors, int major, s
     const std::uint32_t alpha = static_cast<std::uint8_t>(at >> 8);
     const int minor = at >> 16;
     if (s.steep) {
-        blend<Checked>(minor, major, colors, (255 - alpha) * part >> 6);
-        blend<Checked>(minor + 1, major, colors, alpha * part >> 6);
+        const std::uint32_t left = (255 - alpha) * part >> 6, right = alpha * part >> 6;
+        if constexpr (Checked) {
+            blend<Checked>(minor, major, colors, left);
+            blend<Checked>(minor + 1, major, colors, right);
+        } else {
+            blendCovered(pixels_ + minor + stride_ * major, colors, left, right);
+        }
     } else {
         if (minor >= top) blend<Checked>(major, minor, colors, (255 - alpha) * part >> 6);
         if (minor + 1 <= bottom) blend<Checked>(major, minor + 1, colors, alpha * part >> 6);
