@@ -145,7 +145,8 @@ QSize MyTabBar::minimumSizeHint() const {
 }
 
 void MyTabBar::_layoutStrip() {
-    const int height = std::max(this->height(), sizeHint().height());
+    // The preferred height until the owner gives the bar its own (the users' rows are lower).
+    const int height = this->height() > 0 ? this->height() : sizeHint().height();
     double x = 0;
     _offsets.clear();
     for (InkResponse* box : _tabKeys) {
