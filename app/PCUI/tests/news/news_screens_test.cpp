@@ -33,6 +33,7 @@
 #include "app/PCUI/news/news_panel.h"
 #include "app/PCUI/tests/calendar/calendar_window.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/ink_response.h"
 #include "app/UI/common/controls/my_tab_bar.h"
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/controls/tab_controller.h"
@@ -262,6 +263,16 @@ TEST_F(NewsScreens, TheSelectedTabsUnderlineIsThirtyLongAndCentred) {
             }
             return std::pair{first, last};
         };
+        // Away from the pointer: a hovered tab's ink lies over the bar. A widget made where the
+        // pointer last was may count as hovered whatever the cursor does since.
+        for (QWidget* tab : {chosen, other}) {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(tab, &leave);
+        }
+        ASSERT_TRUE(pumpUntil([&] {
+            return !static_cast<InkResponse*>(chosen)->highlightsExist() &&
+                   !static_cast<InkResponse*>(other)->highlightsExist();
+        }));
         const auto [first, last] = orangeRun(chosen);
         ASSERT_GE(first, 0) << "the underline is painted";
         EXPECT_NEAR(last - first + 1, 30, 2);
