@@ -645,6 +645,10 @@ TEST_F(SimulatedScreens, ThePickersGroupsOpenAndCloseFromTheirHeaders) {
     EXPECT_FALSE(groups->_isChildExpanded(1));
     EXPECT_EQ(groups->gapHeights(), std::vector<int>{UiScale::px(8)});
     EXPECT_EQ(list->closedGroups(), std::vector<std::string>{"金属"});
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(groups->headerRow(i)->height(), UiScale::px(34))
+            << "a header squeezed to the row's minimum cuts its name";
+    }
     const auto tapHeader = [&](int index) {
         QWidget* header = groups->headerRow(index);
         QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(header->width() - 4, 4));

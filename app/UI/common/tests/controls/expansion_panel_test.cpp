@@ -1,8 +1,11 @@
 #include <QLabel>
+#include <QVBoxLayout>
 
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/my_expansion_panel_list.h"
 #include "app/UI/common/pictures/my_expand_icon.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
+#include "engine/tests/engine_test_util.h"
 
 namespace quillon {
 namespace {
@@ -85,6 +88,34 @@ TEST_F(ExpansionPanelTest, PanelThatStartsOpenIsAlreadyTurned) {
     EXPECT_EQ(list.bodyArea(0)->sizeHint().height(), 60);
     EXPECT_DOUBLE_EQ(list.expandIcon(1)->turns(), 0.0);
     EXPECT_EQ(list.bodyArea(1)->sizeHint().height(), 0);
+}
+
+// A header taller than the row's minimum gets its own height, when the list is first shown and
+// after a rebuild with new headers; a short one gets the minimum of 20.
+TEST_F(ExpansionPanelTest, HeaderRowsTakeTheirHeadersHeight) {
+    const auto withHeaders = [](std::vector<int> heights) {
+        std::vector<MyExpansionPanel> result = panels(std::vector<bool>(heights.size(), true));
+        for (std::size_t i = 0; i < heights.size(); ++i)
+            result[i].headerBuilder = [h = heights[i]](bool) {
+                auto* header = new QLabel("group");
+                header->setFixedHeight(h);
+                return header;
+            };
+        return result;
+    };
+    // In a column, as the screens hold it.
+    auto* list = new MyExpansionPanelList(withHeaders({34, 10}), {});
+    auto* column = new QVBoxLayout(host_);
+    column->addWidget(list);
+    column->addStretch(1);
+    host_->show();
+    engine::testing::drainEvents();
+    EXPECT_EQ(list->headerRow(0)->height(), 34);
+    EXPECT_EQ(list->headerRow(1)->height(), UiScale::px(MyExpansionPanelList::kMinHeaderHeight));
+    list->setChildren(withHeaders({48, 34}));
+    engine::testing::drainEvents();
+    EXPECT_EQ(list->headerRow(0)->height(), 48);
+    EXPECT_EQ(list->headerRow(1)->height(), 34);
 }
 
 }  // namespace
