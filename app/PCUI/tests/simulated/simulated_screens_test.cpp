@@ -638,6 +638,11 @@ TEST_F(SimulatedScreens, ThePickersGroupsOpenAndCloseFromTheirHeaders) {
     pump(500);
     QPointer<StockList> list = root().findChild<StockList*>("simStockList");
     ASSERT_TRUE(list);
+    auto* route = dynamic_cast<SimulatedPickerRoute*>(Navigator::of(&field)->top());
+    ASSERT_NE(route, nullptr);
+    ASSERT_TRUE(route->controller()->isCompleted());
+    // Under X a window keeps showing the fade's last frame while an effect stays on the page.
+    EXPECT_EQ(route->panel()->parentWidget()->graphicsEffect(), nullptr);
     MyExpansionPanelList* groups = list->groupList();
     ASSERT_NE(groups, nullptr);
     ASSERT_EQ(groups->panelCount(), 2);
