@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "app/UI/common/basics/ui_scale.h"
@@ -116,6 +117,32 @@ TEST_F(ExpansionPanelTest, HeaderRowsTakeTheirHeadersHeight) {
     engine::testing::drainEvents();
     EXPECT_EQ(list->headerRow(0)->height(), 48);
     EXPECT_EQ(list->headerRow(1)->height(), 34);
+}
+
+// The owner rebuilds with new bodies at every tap: an open panel's new body fills its area at
+// once, and a resting body carries no fade effect (under X a window keeps showing the frame it
+// had while one stays installed).
+TEST_F(ExpansionPanelTest, ARebuiltOpenPanelShowsItsNewBodyWhole) {
+    auto* list = new MyExpansionPanelList(panels({true, false}), {});
+    auto* column = new QVBoxLayout(host_);
+    column->addWidget(list);
+    column->addStretch(1);
+    host_->show();
+    engine::testing::drainEvents();
+    std::vector<MyExpansionPanel> again = panels({true, true});
+    QPointer<QWidget> body = again[0].body;
+    list->setChildren(std::move(again));
+    engine::testing::drainEvents();
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->isVisible());
+    EXPECT_EQ(body->geometry(), QRect(0, 0, list->bodyArea(0)->width(), 60));
+    EXPECT_EQ(body->graphicsEffect(), nullptr);
+    // The panel that opens fades in, and drops the effect once open.
+    QWidget* opening = list->bodyArea(1)->findChild<QWidget*>();
+    ASSERT_NE(opening, nullptr);
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return opening->graphicsEffect() != nullptr; }));
+    EXPECT_TRUE(engine::testing::pumpUntil([&] { return opening->graphicsEffect() == nullptr; }));
+    EXPECT_EQ(list->bodyArea(1)->height(), 60);
 }
 
 }  // namespace
