@@ -132,6 +132,9 @@ class MyExpansionPanelList::Slice : public QWidget {
             list->_handlePressed(list->_isChildExpanded(index), index);
         };
         _tap = new InkResponse(_row, std::move(config), this);
+        // At least 20, and never less than its header: a list in a view shorter than itself
+        // (a scroll area sizes it to its minimum) must not cut the headers.
+        _tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         column->addWidget(_tap);
         _body = new BodyArea(this);
         column->addWidget(_body);

@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/UI/common/basics/ui_scale.h"
@@ -117,6 +118,17 @@ TEST_F(ExpansionPanelTest, HeaderRowsTakeTheirHeadersHeight) {
     engine::testing::drainEvents();
     EXPECT_EQ(list->headerRow(0)->height(), 48);
     EXPECT_EQ(list->headerRow(1)->height(), 34);
+    // In a scroll area lower than the list, which gives it its minimum height.
+    auto* scroll = new QScrollArea(host_);
+    scroll->setWidgetResizable(true);
+    auto* inScroll = new MyExpansionPanelList(withHeaders({34, 34, 34}), {});
+    scroll->setWidget(inScroll);
+    scroll->setGeometry(0, 0, 300, 120);
+    scroll->show();
+    engine::testing::drainEvents();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(inScroll->headerRow(i)->height(), 34) << i;
+    }
 }
 
 // The owner rebuilds with new bodies at every tap: an open panel's new body fills its area at
