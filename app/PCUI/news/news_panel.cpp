@@ -57,7 +57,6 @@ NewsPageView::NewsPageView(QWidget* parent) : QWidget(parent), wait_(UiTimers::c
     auto* row = new QHBoxLayout(strip_);
     row->setContentsMargins(0, 0, UiScale::px(8), 0);
     row->setSpacing(0);
-    row_ = row;
     controller_ = std::make_unique<TabController>(0);
     tabBar_ = new MyTabBar({}, controller_.get(), tabOptions(), strip_);
     tabBar_->setObjectName("newsTabStrip");

@@ -9,7 +9,6 @@
 
 #include "engine/async/stream.h"
 
-class QHBoxLayout;
 class QStackedWidget;
 
 namespace quillon {
@@ -61,7 +60,6 @@ class NewsPageView : public QWidget {
 
     int selected_ = 0;
     QWidget* strip_ = nullptr;
-    QHBoxLayout* row_ = nullptr;
     MyTabBar* tabBar_ = nullptr;
     std::unique_ptr<TabController> controller_;
     std::optional<QPoint> swipeFrom_;

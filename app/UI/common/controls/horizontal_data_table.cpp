@@ -9,7 +9,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
-#include <array>
 
 #include "app/PCData/log_utils.h"
 #include "app/UI/common/basics/ui_scale.h"
