@@ -85,14 +85,19 @@ std::string messageOf(const Json& reply) {
     return textMember(reply, "message").value_or(std::string());
 }
 
+// A tap on the picture fades the browser in over `all`.
+void browseOnTap(PanelPicture* picture, QWidget* context, QStringList all) {
+    QPointer<QWidget> where(context);
+    picture->setOnTap([where, all = std::move(all)] {
+        if (where) engine::leaveUnawaited(pushPhotoBrowser(where, all), "the picture browser");
+    });
+}
+
 // A picture of an address, 64 × 48, opening the browser over `all` on a tap.
 QWidget* thumbnail(const std::string& url, QStringList all, QWidget* context) {
     auto* picture = new PanelPicture(64, 48);
     picture->setAddress(url);
-    QPointer<QWidget> where(context);
-    picture->setOnTap([where, all] {
-        if (where) engine::leaveUnawaited(showPhotoBrowser(where, all), "the picture browser");
-    });
+    browseOnTap(picture, context, std::move(all));
     return picture;
 }
 
@@ -312,13 +317,7 @@ void FeedbackContentPage::rebuild() {
             auto* picture = new PanelPicture(100, 75);
             const std::string url = m.content.value_or("");
             picture->setAddress(url);
-            QPointer<QWidget> where(this);
-            picture->setOnTap([where, url] {
-                if (where)
-                    engine::leaveUnawaited(
-                        showPhotoBrowser(where, QStringList{QString::fromStdString(url)}),
-                        "the picture browser");
-            });
+            browseOnTap(picture, this, QStringList{QString::fromStdString(url)});
             texts->addWidget(picture);
         } else {
             QLabel* content =
@@ -805,11 +804,7 @@ class FeedbackCard final : public QWidget {
                 picture = it->second;
                 kept.erase(it);
                 // The browser opens over the ticket's pictures as they are now.
-                QPointer<QWidget> where(context_);
-                static_cast<PanelPicture*>(picture)->setOnTap([where, all] {
-                    if (where)
-                        engine::leaveUnawaited(showPhotoBrowser(where, all), "the picture browser");
-                });
+                browseOnTap(static_cast<PanelPicture*>(picture), context_, all);
             } else {
                 picture = thumbnail(p, all, context_);
                 picture->setProperty("address", QString::fromStdString(p));

@@ -1,15 +1,12 @@
 #include "app/PCUI/news/news_panel.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QWheelEvent>
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/DataBase/news/news_data_manager.h"
@@ -20,47 +17,29 @@
 #include "app/PCUI/shell/left_panel.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/basics/ui_timer.h"
+#include "app/UI/common/controls/my_tab_bar.h"
 #include "app/UI/common/controls/my_underline_tab_indicator.h"
 #include "app/UI/common/controls/no_data_widget.h"
+#include "app/UI/common/controls/tab_controller.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
-
-QString tabStyle(bool selected) {
-    // The selected tab in bold orange; its underline is painted by the tab.
-    return selected ? QStringLiteral(
-                          "QPushButton{border:none;color:%1;font-weight:bold;padding:0 10px;}")
-                          .arg(SkinMgr::Orange().name())
-                    : QStringLiteral("QPushButton{border:none;color:%1;padding:0 10px;}")
-                          .arg(SkinMgr::Font().name());
-}
 
 MyUnderlineTabIndicator underline() {
     return MyUnderlineTabIndicator({.color = SkinMgr::Orange(), .width = UiScale::pxF(2)}, {},
                                    NewsPageView::kUnderlineWidth);
 }
 
-// A channel tab; the selected one has a short orange bar centred at its bottom, not a line
-// across the whole tab.
-class NewsTab : public QPushButton {
-  public:
-    NewsTab(const QString& text, bool selected, QWidget* parent)
-        : QPushButton(text, parent), selected_(selected) {
-        setStyleSheet(tabStyle(selected));
-    }
-
-  protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPushButton::paintEvent(event);
-        if (!selected_) return;
-        QPainter p(this);
-        underline().paint(p, QRectF(rect()), layoutDirection());
-    }
-
-  private:
-    bool selected_;
-};
+TabBarOptions tabOptions() {
+    const int pad = UiScale::px(10);
+    return {.indicator = std::make_shared<MyUnderlineTabIndicator>(underline()),
+            .labelColor = SkinMgr::Orange(),
+            .unselectedLabelColor = SkinMgr::Font(),
+            .labelStyle = Font::Font_DefaultSize_BoldWeight(),
+            .unselectedLabelStyle = Font::Font_DefaultSize_NormalWeight(),
+            .labelPadding = QMargins(pad, 0, pad, 0)};
+}
 
 }  // namespace
 
@@ -78,25 +57,10 @@ NewsPageView::NewsPageView(QWidget* parent) : QWidget(parent), wait_(UiTimers::c
     auto* row = new QHBoxLayout(strip_);
     row->setContentsMargins(0, 0, UiScale::px(8), 0);
     row->setSpacing(0);
-    tabScroll_ = new QScrollArea(strip_);
-    tabScroll_->setObjectName("newsTabStrip");
-    tabScroll_->setFrameShape(QFrame::NoFrame);
-    tabScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tabScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tabScroll_->setWidgetResizable(true);
-    auto* tabBox = new QWidget(tabScroll_);
-    tabs_ = new QHBoxLayout(tabBox);
-    tabs_->setContentsMargins(0, 0, 0, 0);
-    tabs_->setSpacing(0);
-    tabs_->addStretch(1);
-    tabScroll_->setWidget(tabBox);
-    // The strip shows the panel through it (the scroll area fills its content by default).
-    tabScroll_->setAutoFillBackground(false);
-    tabScroll_->viewport()->setAutoFillBackground(false);
-    tabBox->setAutoFillBackground(false);
-    // The wheel turns the strip sideways.
-    tabScroll_->viewport()->installEventFilter(this);
-    row->addWidget(tabScroll_, 1);
+    controller_ = std::make_unique<TabController>(0);
+    tabBar_ = new MyTabBar({}, controller_.get(), tabOptions(), strip_);
+    tabBar_->setObjectName("newsTabStrip");
+    row->addWidget(tabBar_, 1);
     auto* close = new QPushButton(QString::fromUtf8("✕"), strip_);
     close->setObjectName("newsClose");
     close->setFlat(true);
@@ -121,7 +85,7 @@ NewsPageView::NewsPageView(QWidget* parent) : QWidget(parent), wait_(UiTimers::c
     subs_.push_back(observe(topics::kThemeMode, this, [this] { rebuild(); }));
     subs_.push_back(observe(topics::kChangeNewsSetting, this, [this] {
         rebuildPages();
-        if (selected_ == 0) changeTabFun(0);
+        if (controller_->index() == 0) changeTabFun();
     }));
     rebuildPages();
     if (heldTabs) askForEmptyPage(selected_);
@@ -167,42 +131,30 @@ void NewsPageView::rebuildPages() {
 }
 
 void NewsPageView::rebuild() {
-    while (QLayoutItem* item = tabs_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
     const auto& tabs = NewsDataManager::GetInstance().navBarList;
-    QPushButton* chosen = nullptr;
-    for (std::size_t i = 0; i < tabs.size() && i < views_.size(); ++i) {
-        auto* tab =
-            new NewsTab(tabs[i].name, static_cast<int>(i) == selected_, tabScroll_->widget());
-        if (static_cast<int>(i) == selected_) chosen = tab;
-        tab->setObjectName(QStringLiteral("newsTab%1").arg(i));
-        tab->setFlat(true);
-        tab->setCursor(Qt::PointingHandCursor);
-        tab->setFixedHeight(UiScale::px(36));
-        connect(tab, &QPushButton::clicked, this, [this, i] { changeTabFun(static_cast<int>(i)); });
-        tabs_->addWidget(tab);
+    const int count = static_cast<int>(std::min(tabs.size(), views_.size()));
+    std::vector<QWidget*> labels;
+    for (int i = 0; i < count; ++i) {
+        auto* label = new QLabel(tabs[static_cast<std::size_t>(i)].name);
+        label->setObjectName(QStringLiteral("newsTabLabel%1").arg(i));
+        labels.push_back(label);
     }
-    tabs_->addStretch(1);
+    // A fresh controller per build; the bar lets go of the old one before it goes.
+    auto controller = std::make_unique<TabController>(count);
+    engine::connectBound(controller.get(), &TabController::changed, this,
+                         [this] { changeTabFun(); });
+    tabBar_->setController(controller.get());
+    tabBar_->setOptions(tabOptions());
+    tabBar_->setTabs(std::move(labels));
+    controller_ = std::move(controller);
+    for (int i = 0; i < tabBar_->tabCount(); ++i)
+        tabBar_->tabBox(i)->setObjectName(QStringLiteral("newsTab%1").arg(i));
     if (NewsFlashView* view = page(selected_)) pages_->setCurrentWidget(view);
-    // The chosen tab is scrolled into view once the strip has laid its tabs out.
-    // New tabs show on the next turn of the loop; the chosen one is scrolled into view then.
-    if (chosen)
-        engine::singleShot(std::chrono::milliseconds(0), this, [this, tab = QPointer(chosen)] {
-            if (tab) tabScroll_->ensureWidgetVisible(tab, 0, 0);
-        });
+    // A rebuild keeps the user's tab.
+    if (selected_ != 0) controller_->animateTo(selected_);
 }
 
-bool NewsPageView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == tabScroll_->viewport() && event->type() == QEvent::Wheel) {
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        const int delta =
-            wheel->angleDelta().x() != 0 ? wheel->angleDelta().x() : wheel->angleDelta().y();
-        QScrollBar* bar = tabScroll_->horizontalScrollBar();
-        bar->setValue(bar->value() - delta / 2);
-        return true;
-    }
+bool NewsPageView::eventFilter(QObject*, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);
@@ -216,7 +168,7 @@ bool NewsPageView::eventFilter(QObject* watched, QEvent* event) {
             swipeFrom_.reset();
             // A drag of a quarter of the panel, mostly sideways, turns the page.
             if (std::abs(moved.x()) >= width() / 4 && std::abs(moved.x()) > 2 * std::abs(moved.y()))
-                changeTabFun(selected_ + (moved.x() < 0 ? 1 : -1));
+                selectTab(selected_ + (moved.x() < 0 ? 1 : -1));
             break;
         }
         default:
@@ -225,11 +177,17 @@ bool NewsPageView::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void NewsPageView::changeTabFun(int index) {
+void NewsPageView::selectTab(int index) {
     if (index < 0 || index >= tabCount()) return;
-    selected_ = index;
-    rebuild();
-    askForEmptyPage(index);
+    controller_->animateTo(index);
+}
+
+void NewsPageView::changeTabFun() {
+    // Nothing until the move has settled on a tab.
+    if (controller_->animationValue() != controller_->index()) return;
+    selected_ = controller_->index();
+    if (NewsFlashView* view = page(selected_)) pages_->setCurrentWidget(view);
+    askForEmptyPage(selected_);
 }
 
 void NewsPageView::askForEmptyPage(int index) {

@@ -9,14 +9,14 @@
 
 #include "engine/async/stream.h"
 
-class QHBoxLayout;
-class QScrollArea;
 class QStackedWidget;
 
 namespace quillon {
 
+class MyTabBar;
 class NewsFlashView;
 class NoNetworkUI;
+class TabController;
 class UiTimer;
 
 // The news flash's tabs: a strip of channel tabs with the close button over one list per tab.
@@ -37,13 +37,17 @@ class NewsPageView : public QWidget {
     NewsFlashView* page(int index) const;
     bool showsNoNetwork() const;
 
-    // Selects a tab; an empty one asks for its newest page (`changeTabFun`).
-    void changeTabFun(int index);
+    // Moves the strip's selection to a tab; once it settles the tab is shown (`changeTabFun`).
+    void selectTab(int index);
+    // The controller's listener: a settled selection is stored, and an empty tab asks for its
+    // newest page.
+    void changeTabFun();
     void rebuild();
     void tapClose();
 
     // The strip scrolls sideways when its tabs are wider than the panel.
-    QScrollArea* tabStrip() const { return tabScroll_; }
+    MyTabBar* tabStrip() const { return tabBar_; }
+    TabController* tabController() const { return controller_.get(); }
 
   protected:
     // A sideways drag over a page turns to the tab beside it.
@@ -56,8 +60,8 @@ class NewsPageView : public QWidget {
 
     int selected_ = 0;
     QWidget* strip_ = nullptr;
-    QScrollArea* tabScroll_ = nullptr;
-    QHBoxLayout* tabs_ = nullptr;
+    MyTabBar* tabBar_ = nullptr;
+    std::unique_ptr<TabController> controller_;
     std::optional<QPoint> swipeFrom_;
     QStackedWidget* pages_ = nullptr;
     QWidget* waiting_ = nullptr;

@@ -1,6 +1,7 @@
 #include "app/PCUI/watchlist/favorite_panel.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedLayout>
@@ -24,6 +25,8 @@
 #include "app/PCUI/watchlist/watch_list_page.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/my_tab_bar.h"
+#include "app/UI/common/controls/tab_controller.h"
 #include "app/generated/l10n.h"
 #include "engine/core/bound.h"
 
@@ -78,10 +81,8 @@ FavoritePage::FavoritePage(QWidget* parent) : BasePopupPanel(parent), BasePageSt
     column_->setSpacing(0);
     auto* head = new QHBoxLayout;
     head->setContentsMargins(UiScale::px(12), 0, UiScale::px(12), 0);
-    const int size = static_cast<int>(Font::DEFAULT_FONT_SIZE());
-    tabs_ = new TabStrip(
-        {.selected = sizedFont(size, Font::BOLD()), .normal = sizedFont(size, 400), .spacing = 12},
-        [this](int i) { onPressGroup(i); }, this);
+    tabController_ = std::make_unique<TabController>(0);
+    tabs_ = new MyTabBar({}, tabController_.get(), groupTabOptions(), this);
     tabs_->setObjectName("groupTabs");
     tabs_->setFixedHeight(UiScale::px(32));
     head->addWidget(tabs_, 1);
@@ -111,6 +112,18 @@ FavoritePage::FavoritePage(QWidget* parent) : BasePopupPanel(parent), BasePageSt
     rebuild();
 }
 
+FavoritePage::~FavoritePage() = default;
+
+TabBarOptions FavoritePage::groupTabOptions() {
+    // No underline: the selected group shows in bold orange, in the skin of the moment.
+    return {.labelColor = SkinMgr::Orange(),
+            .unselectedLabelColor = SkinMgr::Font(),
+            .labelStyle = Font::Font_DefaultSize_BoldWeight(),
+            .unselectedLabelStyle = Font::Font_DefaultSize_NormalWeight(),
+            .labelPadding = QMargins(UiScale::px(6), 0, UiScale::px(6), 0),
+            .onTap = [this](int i) { onPressGroup(i); }};
+}
+
 void FavoritePage::onPressGroup(int index) {
     if (index == iSelGroup_) return;
     iSelGroup_ = index;
@@ -126,7 +139,20 @@ void FavoritePage::rebuild() {
     groups_ = FavoritesData::GetInstance().getAllGroup();
     const int shown =
         iSelGroup_ >= 0 && iSelGroup_ < static_cast<int>(groups_.size()) ? iSelGroup_ : 0;
-    tabs_->setTabs(groupTexts(groups_), shown);
+    tabs_->setOptions(groupTabOptions());
+    std::vector<QString> names = groupTexts(groups_);
+    if (names != tabNames_) {
+        std::vector<QWidget*> labels;
+        for (const QString& name : names)
+            labels.push_back(new QLabel(name));
+        auto controller = std::make_unique<TabController>(static_cast<int>(names.size()), shown);
+        tabs_->setController(controller.get());
+        tabs_->setTabs(std::move(labels));
+        tabController_ = std::move(controller);
+        tabNames_ = std::move(names);
+    } else if (tabController_->index() != shown) {
+        tabController_->animateTo(shown);
+    }
     const std::string group = groups_.empty() ? "全部" : groups_[static_cast<std::size_t>(shown)];
     if (!page_ || page_->group() != group) {
         if (page_) {

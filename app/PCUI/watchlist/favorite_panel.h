@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ class QVBoxLayout;
 
 namespace quillon {
 
+class MyTabBar;
+class TabController;
+struct TabBarOptions;
 class TabStrip;
 
 // The watch list's tab: the group tabs, the group-manager button, the header and the rows of
@@ -22,6 +26,7 @@ class TabStrip;
 class FavoritePage : public BasePopupPanel, public BasePageState {
   public:
     explicit FavoritePage(QWidget* parent = nullptr);
+    ~FavoritePage() override;
 
     int iSelGroup() const { return iSelGroup_; }
     const std::vector<std::string>& groups() const { return groups_; }
@@ -29,13 +34,18 @@ class FavoritePage : public BasePopupPanel, public BasePageState {
     // Opens the group manager over the window.
     void onPressManage();
     Page1Page* page() const { return page_; }
-    TabStrip* groupTabs() const { return tabs_; }
+    MyTabBar* groupTabs() const { return tabs_; }
     void rebuild() override;
 
   private:
+    TabBarOptions groupTabOptions();
+
     int iSelGroup_ = 0;
     std::vector<std::string> groups_;
-    TabStrip* tabs_ = nullptr;
+    // The names the strip shows: the tabs are remade only when these change.
+    std::vector<QString> tabNames_;
+    MyTabBar* tabs_ = nullptr;
+    std::unique_ptr<TabController> tabController_;
     QVBoxLayout* column_ = nullptr;
     QPointer<Page1Page> page_;
     bool pending_ = false;

@@ -17,32 +17,44 @@
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/popups/custom_popup_menu.h"
 #include "app/generated/l10n.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
 
-// The menu beside a row: one text button per entry.
-class RowMenu : public FloatingPanel {
+// The content of a row's menu: one text button per entry on the panel's rounded ground.
+class RowMenu : public QWidget {
   public:
     RowMenu(const std::vector<QString>& texts, double entryHeight,
             std::function<void(int)> onChoice)
-        : FloatingPanel(new QWidget, QuoteItem::kMenuWidth,
-                        entryHeight * static_cast<double>(texts.size())) {
-        auto* column = new QVBoxLayout(content());
+        : size_(UiScale::px(QuoteItem::kMenuWidth),
+                UiScale::px(entryHeight * static_cast<double>(texts.size()))) {
+        setObjectName("quoteRowMenu");
+        auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
             auto* entry = new ClickText(
                 texts[static_cast<std::size_t>(i)], Font::Font_DefaultSize_NormalWeight().font(),
-                SkinMgr::Font(), [onChoice, i] { onChoice(i); }, content());
+                SkinMgr::Font(), [onChoice, i] { onChoice(i); }, this);
             entry->setContentsMargins(UiScale::px(12), 0, 0, 0);
             entry->setFixedHeight(UiScale::px(entryHeight));
             entry->setObjectName(QStringLiteral("menuEntry%1").arg(i));
             column->addWidget(entry);
         }
     }
+    QSize sizeHint() const override { return size_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        paintPanelGround(p, rect());
+    }
+
+  private:
+    QSize size_;
 };
 
 }  // namespace
@@ -83,12 +95,27 @@ QuoteItem::QuoteItem(StockInfo& stock, QuoteItemOptions options, QWidget* parent
     QuoteFeed::GetInstance();
     addNotify(topics::kNetDisconnect, [this](bool) { update(); });
     addNotify(topics::kNetConnectSuccess, [this] { update(); });
+    if (options_.longPressType != QuoteItemLongPressType::None) {
+        // The row paints itself; the popup's anchor is a clear surface over all of it.
+        auto* surface = new QWidget;
+        surface->setAttribute(Qt::WA_NoSystemBackground);
+        menuController_ = std::make_unique<CustomPopupMenuController>();
+        const bool change = options_.longPressType == QuoteItemLongPressType::ChangeFavMenu;
+        popup_ = new CustomPopupMenu(
+            surface, [this] { return buildMenu(); },
+            {.controller = menuController_.get(),
+             .onTap = [this] { onPress(); },
+             .horizontalMargin = change ? 0.0 : 10.0},
+            this);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(popup_);
+    }
     initState();
 }
 
 QuoteItem::~QuoteItem() {
     delete flashTimer_.data();
-    if (menu_) menu_->removeOverlay();
     BaseShortSubscribe::release();
 }
 
@@ -130,14 +157,14 @@ void QuoteItem::onPress() {
 
 void QuoteItem::onPressAddFavorite(int index) {
     if (index == 0) FavoritesData::GetInstance().switchFavorite(stock_);
-    if (menu_) menu_->removeOverlay();
+    if (menuController_) menuController_->hideMenu();
 }
 
 void QuoteItem::onPressChangeFavorite(int index) {
     FavoritesData& fav = FavoritesData::GetInstance();
     const std::string group = options_.strGroup.value_or("全部");
     QWidget* context = window();
-    if (menu_) menu_->removeOverlay();
+    if (menuController_) menuController_->hideMenu();
     switch (index) {
         case 0:
             fav.removeFavoriteByGroup(group, stock_);
@@ -174,31 +201,23 @@ std::vector<QString> QuoteItem::menuTexts() const {
     return {};
 }
 
-BasePopupPanel* QuoteItem::openMenu(QPoint globalPos) {
-    if (options_.longPressType == QuoteItemLongPressType::None) return nullptr;
-    if (menu_) menu_->removeOverlay();
+QWidget* QuoteItem::buildMenu() {
     const bool change = options_.longPressType == QuoteItemLongPressType::ChangeFavMenu;
-    auto* menu = new RowMenu(menuTexts(), change ? 37.5 : 40, [this, change](int i) {
+    return new RowMenu(menuTexts(), change ? 37.5 : 40, [this, change](int i) {
         if (change) {
             onPressChangeFavorite(i);
         } else {
             onPressAddFavorite(i);
         }
     });
-    menu_ = menu;
-    QWidget* top = window();
-    menu->showAt(this, QPointF(top->mapFromGlobal(globalPos)));
-    return menu;
 }
 
 void QuoteItem::mouseReleaseEvent(QMouseEvent* event) {
     if (!rect().contains(event->position().toPoint())) return;
+    // A row with a menu takes its clicks through the popup's surface.
     if (event->button() == Qt::LeftButton) {
         event->accept();
         onPress();
-    } else if (event->button() == Qt::RightButton) {
-        event->accept();
-        openMenu(event->globalPosition().toPoint());
     }
 }
 

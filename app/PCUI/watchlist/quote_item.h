@@ -15,6 +15,8 @@ namespace quillon {
 namespace engine {
 class Timer;
 }
+class CustomPopupMenu;
+class CustomPopupMenuController;
 class StockInfo;
 
 // Which context menu a row offers on the secondary button.
@@ -53,11 +55,10 @@ class QuoteItem : public BasePopupPanel, public BasePageState, public BaseShortS
     void onPress();
     void onPressAddFavorite(int index);
     void onPressChangeFavorite(int index);
-    // Opens the row's menu at a point of the window; null for a row without one.
-    BasePopupPanel* openMenu(QPoint globalPos);
     // The texts of the menu's entries, as it would open now.
     std::vector<QString> menuTexts() const;
-    BasePopupPanel* menu() const { return menu_; }
+    // The row's surface that opens the menu on a right click; null for a row without a menu.
+    CustomPopupMenu* popupMenu() const { return popup_; }
     // The row's own background (none by default), painted under its content. Rows draw it
     // themselves rather than fill as opaque widgets: a list of hundreds of opaque siblings
     // makes every update of one of them cost a pass over all the others.
@@ -69,12 +70,16 @@ class QuoteItem : public BasePopupPanel, public BasePageState, public BaseShortS
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    // The menu's content, as the popup opens it.
+    QWidget* buildMenu();
+
     StockInfo& stock_;
     QuoteItemOptions options_;
     bool flash_ = false;
     QColor background_;
     QPointer<engine::Timer> flashTimer_;
-    QPointer<BasePopupPanel> menu_;
+    std::unique_ptr<CustomPopupMenuController> menuController_;
+    CustomPopupMenu* popup_ = nullptr;
     // The row's texts as last laid out.
     struct PaintCache;
     std::unique_ptr<PaintCache> cache_;

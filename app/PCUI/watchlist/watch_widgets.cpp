@@ -238,16 +238,20 @@ class PanelBackground : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        p.fillPath(path, SkinMgr::Panel());
-        p.setPen(SkinMgr::Line());
-        p.drawPath(path);
+        paintPanelGround(p, rect());
     }
 };
 
 }  // namespace
+
+void paintPanelGround(QPainter& p, const QRect& box) {
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    p.fillPath(path, SkinMgr::Panel());
+    p.setPen(SkinMgr::Line());
+    p.drawPath(path);
+}
 
 FloatingPanel::FloatingPanel(QWidget* content, double width, double height, QWidget* parent)
     : BasePopupPanel(parent), content_(content), width_(width), height_(height) {

@@ -131,6 +131,8 @@ struct PreparedText {
 
 // The default font at a size (logical pixels, not scaled again) and weight.
 QFont sizedFont(double size, int weight = 400);
+// A floating panel's ground: the panel colour in a rounded box with a thin line round it.
+void paintPanelGround(QPainter& p, const QRect& box);
 // Runs `call` once the current frame is done, unless `owner` has gone by then.
 void afterFrame(QObject* owner, std::function<void()> call);
 // Moves `dragged` to the place of `over`; false when either is not in the list.

@@ -25,6 +25,7 @@
 #include "app/UI/Indicator/indicator_tap_box.h"
 #include "app/UI/common/buttons/round_check_box.h"
 #include "app/UI/common/controls/base_control.h"
+#include "app/UI/common/controls/my_expansion_panel_list.h"
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/generated/l10n.h"
@@ -71,6 +72,22 @@ IndicatorManagerPanel::IndicatorManagerPanel(IndicatorManager* manager, bool pop
     groupScroll_->setWidgetResizable(true);
     groupScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     groupScroll_->setFixedWidth(px(240));
+    groups_ = new QWidget;
+    auto* groupColumn = new QVBoxLayout(groups_);
+    groupColumn->setContentsMargins(0, 0, 0, 0);
+    groupColumn->setSpacing(0);
+    // A tap on a heading reports the group's state before it; the toggle sets that as its
+    // collapsed flag.
+    groupList_ = new MyExpansionPanelList(
+        {},
+        [this](int index, bool) {
+            if (index >= 0 && index < static_cast<int>(shownGroups_.size()))
+                onToggleGroup(shownGroups_[static_cast<std::size_t>(index)]);
+        },
+        groups_);
+    groupColumn->addWidget(groupList_);
+    groupColumn->addStretch();
+    groupScroll_->setWidget(groups_);
     left->addWidget(groupScroll_, 1);
     upper->addLayout(left);
     upper->addWidget(line(true));
@@ -177,27 +194,18 @@ void IndicatorManagerPanel::rebuildGroups() {
     entries_.clear();
     addIcons_.clear();
     headings_.clear();
-    groups_ = new QWidget;
-    auto* column = new QVBoxLayout(groups_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    std::vector<MyExpansionPanel> panels;
+    std::vector<G> shown;
     // The list waits for the panel's opening transition.
     if (popTag_)
         for (G group : kGroups) {
             if (!catalogue_->shownGroups().contains(group)) continue;
-            QWidget* heading = new IndicatorTapBox(
-                QSize(px(240), px(32)),
-                [group, this](QPainter& p, const QRectF& r, bool) {
-                    p.setFont(Font::LightFont_SmallSize_NormalWeight().font());
-                    p.setPen(SkinMgr::LightFont());
-                    p.drawText(r.adjusted(px(12), 0, 0, 0), Qt::AlignVCenter,
-                               indicator_style::groupHeading(group) +
-                                   QString::fromUtf8(collapsed(group) ? " ▸" : " ▾"));
-                },
-                [this, group] { onToggleGroup(group); });
-            headings_[group] = heading;
-            column->addWidget(heading);
-            if (collapsed(group)) continue;
+            shown.push_back(group);
+            const bool open = !collapsed(group);
+            auto* body = new QWidget;
+            auto* rows = new QVBoxLayout(body);
+            rows->setContentsMargins(0, 0, 0, 0);
+            rows->setSpacing(0);
             for (IndicatorType type : catalogue_->shownList(group)) {
                 const QString name = QString::fromStdString(IndicatorCatalogue::displayName(type));
                 auto* row = new IndicatorTapBox(
@@ -211,7 +219,7 @@ void IndicatorManagerPanel::rebuildGroups() {
                         p.setPen(SkinMgr::Font());
                         p.drawText(r.adjusted(px(40), 0, 0, 0), Qt::AlignVCenter, name);
                     },
-                    [this, type] { onSelect(type); });
+                    [this, type] { onSelect(type); }, body);
                 auto* icon = new IndicatorTapBox(
                     QSize(px(16), px(16)),
                     [](QPainter& p, const QRectF& r, bool) {
@@ -221,15 +229,31 @@ void IndicatorManagerPanel::rebuildGroups() {
                 icon->move(px(16), (row->height() - icon->height()) / 2);
                 row->installEventFilter(this);
                 row->setProperty("indicatorType", position(type));
-                entries_[type] = row;
-                addIcons_[type] = icon;
-                column->addWidget(row);
+                // A closing group keeps its rows while it folds away, but none is shown.
+                if (open) {
+                    entries_[type] = row;
+                    addIcons_[type] = icon;
+                }
+                rows->addWidget(row);
             }
+            panels.push_back({.headerBuilder = [group](bool) -> QWidget* {
+                                  auto* heading = new QLabel(indicator_style::groupHeading(group));
+                                  heading->setFont(Font::LightFont_SmallSize_NormalWeight().font());
+                                  QPalette palette = heading->palette();
+                                  palette.setColor(QPalette::WindowText, SkinMgr::LightFont());
+                                  heading->setPalette(palette);
+                                  heading->setContentsMargins(px(12), 0, 0, 0);
+                                  heading->setFixedHeight(px(32));
+                                  return heading;
+                              },
+                              .body = body,
+                              .isExpanded = open,
+                              .backgroundColor = Qt::transparent});
         }
-    column->addStretch();
-    // Replacing the widget deletes the old list after the event that asked for it.
-    if (QWidget* old = groupScroll_->takeWidget()) old->deleteLater();
-    groupScroll_->setWidget(groups_);
+    groupList_->setChildren(std::move(panels));
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        headings_[shown[i]] = groupList_->headerRow(static_cast<int>(i));
+    shownGroups_ = std::move(shown);
 }
 
 void IndicatorManagerPanel::rebuildRight() {

@@ -19,6 +19,7 @@ namespace quillon {
 
 class IndicatorCatalogue;
 class IndicatorManager;
+class MyExpansionPanelList;
 
 // The first tab of the indicator page: the search field and the three collapsible groups on
 // the left, the selected indicator's parameters (the embedded settings page) or explanation
@@ -67,6 +68,9 @@ class IndicatorManagerPanel : public QWidget {
     QWidget* search_ = nullptr;
     QScrollArea* groupScroll_ = nullptr;
     QWidget* groups_ = nullptr;
+    MyExpansionPanelList* groupList_ = nullptr;
+    // The groups the list shows, in its order.
+    std::vector<IndicatorUIType> shownGroups_;
     QVBoxLayout* rightColumn_ = nullptr;
     QWidget* right_ = nullptr;
     QWidget* limitTip_ = nullptr;

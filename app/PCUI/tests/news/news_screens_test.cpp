@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <nlohmann/json.hpp>
 
@@ -31,7 +33,10 @@
 #include "app/PCUI/news/news_panel.h"
 #include "app/PCUI/tests/calendar/calendar_window.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/ink_response.h"
+#include "app/UI/common/controls/my_tab_bar.h"
 #include "app/UI/common/controls/no_data_widget.h"
+#include "app/UI/common/controls/tab_controller.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/image_pack.h"
 #include "app/UI/common/pictures/my_photo_browser.h"
@@ -169,12 +174,18 @@ TEST_F(NewsScreens, TheTabStripScrollsPagesSwipeAndASkinChangeRestylesEveryLists
     // A narrow panel: the tabs overflow the strip, which scrolls to the chosen one.
     panel_->setFixedWidth(180);
     engine::testing::drainEvents();
-    QScrollBar* strip = view->tabStrip()->horizontalScrollBar();
-    ASSERT_GT(strip->maximum(), 0);
-    EXPECT_EQ(strip->value(), 0);
+    MyTabBar* strip = view->tabStrip();
+    ASSERT_GT(strip->maxScrollExtent(), 0);
+    EXPECT_EQ(strip->scrollOffset(), 0);
     click(find<QWidget>("newsTab3"));
-    EXPECT_EQ(view->selectedIndex(), 3);
-    EXPECT_GT(strip->value(), 0) << "the chosen tab is out of sight";
+    ASSERT_TRUE(pumpUntil([&] { return view->selectedIndex() == 3; }));
+    ASSERT_TRUE(pumpUntil([&] { return strip->scrollOffset() == strip->maxScrollExtent(); }))
+        << "the chosen tab is out of sight";
+    // The wheel moves the strip back 20 pixels a notch.
+    QWheelEvent wheel(QPointF(10, 10), strip->mapToGlobal(QPointF(10, 10)), {}, {0, 120},
+                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(strip, &wheel);
+    EXPECT_DOUBLE_EQ(strip->scrollOffset(), strip->maxScrollExtent() - UiScale::pxF(20));
 
     // A sideways drag turns the page; a short or mostly upright one does not.
     const auto drag = [&](QPoint from, QPoint to) {
@@ -184,15 +195,24 @@ TEST_F(NewsScreens, TheTabStripScrollsPagesSwipeAndASkinChangeRestylesEveryLists
         QTest::mouseRelease(target, Qt::LeftButton, {}, to);
         engine::testing::drainEvents();
     };
+    // Each drag's turn settles before the next one is judged.
+    const auto settled = [&] {
+        return pumpUntil([&] { return !view->tabController()->indexIsChanging(); });
+    };
     drag({40, 200}, {150, 210});
+    ASSERT_TRUE(settled());
     EXPECT_EQ(view->selectedIndex(), 2);
     drag({40, 200}, {60, 200});
+    ASSERT_TRUE(settled());
     EXPECT_EQ(view->selectedIndex(), 2);
     drag({40, 100}, {150, 400});
+    ASSERT_TRUE(settled());
     EXPECT_EQ(view->selectedIndex(), 2);
     drag({150, 200}, {40, 200});
+    ASSERT_TRUE(settled());
     EXPECT_EQ(view->selectedIndex(), 3);
     drag({150, 200}, {40, 200});
+    ASSERT_TRUE(settled());
     EXPECT_EQ(view->selectedIndex(), 3) << "no page after the last";
 
     SkinMgr::setSkinIndex(1);
@@ -225,9 +245,13 @@ TEST_F(NewsScreens, TheSelectedTabsUnderlineIsThirtyLongAndCentred) {
         EXPECT_DOUBLE_EQ(bar.center().x(), chosen->width() / 2.0);
         EXPECT_DOUBLE_EQ(bar.bottom(), chosen->height());
         ASSERT_GT(chosen->width(), 40) << "the tab is wider than its underline";
-        // Orange pixels on the tab's last row: the bar's length, centred.
-        const auto orangeRun = [](QWidget* tab) {
-            const QImage shot = tab->grab().toImage();
+        // Orange pixels on the tab's last row: the bar's length, centred. The strip paints the
+        // bar behind its tabs.
+        const auto orangeRun = [&](QWidget* tab) {
+            const QImage shot =
+                view->tabStrip()
+                    ->grab(QRect(tab->mapTo(view->tabStrip(), QPoint()), tab->size()))
+                    .toImage();
             const int y = shot.height() - 1;
             int first = -1, last = -1;
             for (int x = 0; x < shot.width(); ++x) {
@@ -239,6 +263,16 @@ TEST_F(NewsScreens, TheSelectedTabsUnderlineIsThirtyLongAndCentred) {
             }
             return std::pair{first, last};
         };
+        // Away from the pointer: a hovered tab's ink lies over the bar. A widget made where the
+        // pointer last was may count as hovered whatever the cursor does since.
+        for (QWidget* tab : {chosen, other}) {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(tab, &leave);
+        }
+        ASSERT_TRUE(pumpUntil([&] {
+            return !static_cast<InkResponse*>(chosen)->highlightsExist() &&
+                   !static_cast<InkResponse*>(other)->highlightsExist();
+        }));
         const auto [first, last] = orangeRun(chosen);
         ASSERT_GE(first, 0) << "the underline is painted";
         EXPECT_NEAR(last - first + 1, 30, 2);
@@ -253,7 +287,7 @@ TEST_F(NewsScreens, TheSelectedTabsUnderlineIsThirtyLongAndCentred) {
 TEST_F(NewsScreens, ThePanelShowsChannelsPagesBackAndTakesLiveItems) {
     NewsPageView* view = openPanel();
     ASSERT_TRUE(pumpUntil([&] { return view->tabCount() == 4 && page(0)->list()->count() == 20; }));
-    EXPECT_EQ(find<QWidget>("newsTab0")->property("text").toString().toStdString(), "全部");
+    EXPECT_EQ(find<QLabel>("newsTabLabel0")->text().toStdString(), "全部");
     NewsFlashView* all = page(0);
     const int asked = service_.pageRequests();
     QScrollBar* bar = all->list()->verticalScrollBar();
@@ -302,6 +336,7 @@ TEST_F(NewsScreens, ThePanelShowsChannelsPagesBackAndTakesLiveItems) {
     EXPECT_EQ(view->selectedIndex(), 2);
     const int now = service_.pageRequests();
     click(find<QWidget>("newsTab0"));
+    ASSERT_TRUE(pumpUntil([&] { return view->selectedIndex() == 0; }));
     EXPECT_EQ(service_.pageRequests(), now);
 }
 
@@ -333,6 +368,7 @@ TEST_F(NewsScreens, ATabWaitsForItsPageOnlyOnceItIsAskedFor) {
     // Asked for, and its page never comes: the retry shows.
     http_.setReachable(false);
     click(find<QWidget>("newsTab2"));
+    ASSERT_TRUE(pumpUntil([&] { return view->selectedIndex() == 2; }));
     EXPECT_FALSE(page(2)->showsEmptyState());
     clock_.advance(std::chrono::seconds(5));
     engine::testing::drainEvents();
@@ -345,6 +381,7 @@ TEST_F(NewsScreens, ACalendarNoticeLeavesAPageWaitRunning) {
     ASSERT_TRUE(pumpUntil([&] { return view->tabCount() == 4 && page(0)->list()->count() == 20; }));
     http_.setReachable(false);
     click(find<QWidget>("newsTab2"));
+    ASSERT_TRUE(pumpUntil([&] { return view->selectedIndex() == 2; }));
     clock_.advance(std::chrono::seconds(2));
     engine::testing::drainEvents();
     post(topics::kUpateCalendarDate);

@@ -17,6 +17,7 @@
 #include "app/UI/common/basics/sync_scroll_controller_manager.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/horizontal_data_table.h"
+#include "app/UI/common/controls/my_scrollbar.h"
 #include "app/UI/common/tests/dialogs/manual_clock.h"
 
 namespace quillon::quotewall_test {
@@ -544,7 +545,13 @@ TEST_F(QuoteTable, TheLastColumnScrollsIntoViewAtEveryScale) {
         };
         if (scale == 1.5) {
             EXPECT_FALSE(shown()) << "the columns fit without a scroll at 150 %";
-            EXPECT_TRUE(bar->isVisible());
+            // The thumb over the view's bottom edge shows where the columns lie.
+            const _MaterialScrollbar* thumb = nullptr;
+            for (const auto* t : table->table()->findChildren<_MaterialScrollbar*>())
+                if (t->orientation() == Qt::Horizontal) thumb = t;
+            ASSERT_TRUE(thumb);
+            EXPECT_TRUE(thumb->isVisible());
+            EXPECT_FALSE(thumb->thumbRect().isEmpty());
         }
         bar->setValue(bar->maximum());
         pump();

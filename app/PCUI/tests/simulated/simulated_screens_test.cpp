@@ -49,6 +49,7 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/my_ink_well.h"
 #include "app/UI/common/buttons/my_text_button.h"
+#include "app/UI/common/controls/my_expansion_panel_list.h"
 #include "app/UI/common/dialogs/custom_toast.h"
 #include "app/UI/common/dialogs/futu_tra_dialog.h"
 #include "app/UI/common/dialogs/home_context.h"
@@ -612,6 +613,73 @@ TEST_F(SimulatedScreens, ThePickerOpensUnderItsFieldAndAPickSwitchesTheField) {
         EXPECT_EQ(changed, std::vector<StockInfo*>{&stock("GC.CMX")});
         EXPECT_EQ(&field.stock(), &stock("GC.CMX"));
     }
+}
+
+// The picker's groups are panels that open and close on a tap anywhere on their header: the
+// instrument's own group starts open, the others closed, and a variety in a group opened by a
+// tap loads its instruments.
+TEST_F(SimulatedScreens, ThePickersGroupsOpenAndCloseFromTheirHeaders) {
+    using Json = nlohmann::ordered_json;
+    const auto branch = [](StockAccountType type, const char* group, const char* variety,
+                           const char* key) {
+        return Json{
+            {"index", static_cast<int>(type)},
+            {"name", "?"},
+            {"data",
+             Json::array({Json{{"name", group},
+                               {"data", Json::array({Json{{"name", variety},
+                                                          {"data", Json::array({key})}}})}}})}};
+    };
+    StockData::GetInstance().m_vtSimTitle =
+        Json::array({branch(kFX, "直盘", "美元", "FXCM-T"), branch(kFn, "金属", "黄金", "CMX-T")});
+    SimulatedSelCodeButton field(stock("EURUSD.FXCM"), true, {}, &root());
+    field.show();
+    field.onTap();
+    pump(500);
+    QPointer<StockList> list = root().findChild<StockList*>("simStockList");
+    ASSERT_TRUE(list);
+    auto* route = dynamic_cast<SimulatedPickerRoute*>(Navigator::of(&field)->top());
+    ASSERT_NE(route, nullptr);
+    ASSERT_TRUE(route->controller()->isCompleted());
+    // Under X a window keeps showing the fade's last frame while an effect stays on the page.
+    EXPECT_EQ(route->panel()->parentWidget()->graphicsEffect(), nullptr);
+    MyExpansionPanelList* groups = list->groupList();
+    ASSERT_NE(groups, nullptr);
+    ASSERT_EQ(groups->panelCount(), 2);
+    EXPECT_TRUE(groups->_isChildExpanded(0)) << "the instrument's own group";
+    EXPECT_FALSE(groups->_isChildExpanded(1));
+    EXPECT_EQ(groups->gapHeights(), std::vector<int>{UiScale::px(8)});
+    EXPECT_EQ(list->closedGroups(), std::vector<std::string>{"金属"});
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(groups->headerRow(i)->height(), UiScale::px(34))
+            << "a header squeezed to the row's minimum cuts its name";
+    }
+    const auto tapHeader = [&](int index) {
+        QWidget* header = groups->headerRow(index);
+        QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(header->width() - 4, 4));
+        pump(400);
+    };
+    // A tap at the arrow's end of the header opens the closed group.
+    tapHeader(1);
+    EXPECT_TRUE(list->closedGroups().empty());
+    EXPECT_TRUE(groups->_isChildExpanded(1));
+    ASSERT_GT(groups->bodyArea(1)->height(), 0);
+    int gold = -1;
+    const auto& rows = SimulatedCache::GetInstance().arrTypeModel;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].item && rows[i].item->name == "黄金") gold = static_cast<int>(i);
+    ASSERT_GE(gold, 0);
+    auto* variety = list->findChild<QWidget*>(QStringLiteral("simVariety%1").arg(gold));
+    ASSERT_NE(variety, nullptr);
+    ASSERT_TRUE(variety->isVisible());
+    QTest::mouseClick(variety, Qt::LeftButton, {}, variety->rect().center());
+    pump();
+    EXPECT_EQ(list->loadIndex(), gold);
+    ASSERT_TRUE(list);
+    tapHeader(0);
+    EXPECT_EQ(list->closedGroups(), std::vector<std::string>{"直盘"});
+    EXPECT_FALSE(groups->_isChildExpanded(0));
+    EXPECT_EQ(groups->bodyArea(0)->height(), 0);
 }
 
 // A search matching most of the catalogue makes no row widgets, and asks short quotes only for

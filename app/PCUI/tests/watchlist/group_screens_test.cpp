@@ -2,13 +2,17 @@
 // dialog's refusals and a rename to the group's own name, the picker's rows and counts and a tap
 // beside it, where a new group is listed, the built-in groups' names in each language, and the
 // manager inside the window at every scale.
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
 #include "app/PCUI/watchlist/favorite_panel.h"
 #include "app/PCUI/watchlist/group_dialogs.h"
@@ -16,9 +20,11 @@
 #include "app/PCUI/watchlist/group_manager.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/my_tab_bar.h"
 #include "app/generated/l10n.h"
 #include "app/generated/tests/l10n/script_check.h"
 #include "engine/core/engine_window.h"
+#include "engine/tests/engine_test_util.h"
 
 namespace quillon::favorites_test {
 namespace {
@@ -49,6 +55,12 @@ class GroupScreens : public FavoritesWindow {
         engine::testing::drainEvents();
         scope_.emplace(*engine_);
     }
+    bool pumpUntil(const std::function<bool()>& pred) {
+        scope_.reset();
+        const bool held = engine::testing::pumpUntil(pred);
+        scope_.emplace(*engine_);
+        return held;
+    }
     // The open name dialog (the dialogs carry no meta-object of their own: found by name).
     NewGroupPage* nameDialog() {
         return static_cast<NewGroupPage*>(engine_->window().findChild<QWidget*>("newGroupPage"));
@@ -64,30 +76,47 @@ TEST_F(GroupScreens, TheGroupStripReachesEveryGroupAndKeepsTheChosenOneInView) {
     page.setGeometry(0, 0, 320, 600);
     page.show();
     pump();
-    TabStrip& strip = *page.groupTabs();
+    MyTabBar& strip = *page.groupTabs();
     const int count = static_cast<int>(page.groups().size());
-    ASSERT_EQ(static_cast<int>(strip.tabs().size()), count) << "a tab for every group";
-    ASSERT_TRUE(strip.overflows());
-    ASSERT_FALSE(strip.rightArrow().isEmpty());
-    const auto inView = [&](int i) { return strip.tabArea().contains(strip.tabRect(i)); };
+    ASSERT_EQ(strip.tabCount(), count) << "a tab for every group";
+    ASSERT_GT(strip.maxScrollExtent(), 0) << "the groups overflow the strip";
+    const auto inView = [&](int i) {
+        const QRect box = strip.tabBox(i)->geometry().translated(-qRound(strip.scrollOffset()), 0);
+        return strip.rect().contains(box);
+    };
     EXPECT_TRUE(inView(0));
     EXPECT_FALSE(inView(count - 1));
-    // The right arrow brings each hidden group into view in turn, and a tap there picks it.
+    // The wheel brings each hidden group into view in turn, and a tap there picks it.
+    const auto wheel = [&](int dy) {
+        QWheelEvent event(QPointF(10, 10), strip.mapToGlobal(QPointF(10, 10)), {}, {0, dy},
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&strip, &event);
+    };
     for (int i = 1; i < count; ++i) {
-        for (int n = 0; n < count && !inView(i); ++n)
-            QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.rightArrow().center());
+        for (int n = 0; n < 100 && !inView(i); ++n)
+            wheel(-120);
         ASSERT_TRUE(inView(i)) << "group " << i << " is never shown whole";
     }
-    QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.tabRect(count - 1).center());
+    QWidget* last = strip.tabBox(count - 1);
+    QTest::mouseClick(last, Qt::LeftButton, {}, last->rect().center());
     EXPECT_EQ(page.iSelGroup(), count - 1);
     EXPECT_EQ(page.page()->group(), page.groups().back());
-    for (int n = 0; n < count && !inView(0); ++n)
-        QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.leftArrow().center());
-    EXPECT_TRUE(inView(0)) << "the left arrow goes back to the first";
+    // The chosen group's label turns orange as the selection settles on it.
+    ASSERT_TRUE(pumpUntil([&] { return strip.tabLabelColor(count - 1) == SkinMgr::Orange(); }));
+    EXPECT_EQ(strip.tabLabelColor(0), SkinMgr::Font());
+    for (int n = 0; n < 100 && !inView(0); ++n)
+        wheel(120);
+    EXPECT_TRUE(inView(0)) << "the wheel goes back to the first";
+    // A tap scrolls the chosen group to the middle as far as the strip allows.
+    QWidget* second = strip.tabBox(1);
+    QTest::mouseClick(second, Qt::LeftButton, {}, second->rect().center());
+    EXPECT_EQ(page.iSelGroup(), 1);
+    ASSERT_TRUE(
+        pumpUntil([&] { return strip.scrollOffset() == strip._tabCenteredScrollOffset(1); }));
     // A narrower panel still shows the chosen group.
     page.setGeometry(0, 0, 240, 600);
     pump();
-    EXPECT_TRUE(inView(count - 1));
+    EXPECT_TRUE(inView(1));
 }
 
 TEST_F(GroupScreens, TheNameDialogRefusesEmptyAndTakenNamesAndLetsARenameKeepItsName) {
@@ -325,7 +354,9 @@ TEST_F(GroupScreens, TheBuiltInGroupsReadInTheWindowsLanguageAndKeepTheirStoredN
         // The strip: the stored names stay, the tabs show them translated.
         EXPECT_EQ(Strings(page.groups().begin(), page.groups().end() - 1), builtIn);
         EXPECT_EQ(page.groups().back(), "长线");
-        const std::vector<QString>& tabs = page.groupTabs()->tabs();
+        std::vector<QString> tabs;
+        for (int i = 0; i < page.groupTabs()->tabCount(); ++i)
+            tabs.push_back(page.groupTabs()->tabBox(i)->findChild<QLabel*>()->text());
         ASSERT_EQ(tabs.size(), page.groups().size());
         EXPECT_EQ(tabs[1], QString::fromUtf8(language.futures));
         EXPECT_EQ(tabs.back(), QStringLiteral("长线"));

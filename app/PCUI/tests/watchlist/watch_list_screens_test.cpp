@@ -15,6 +15,7 @@
 #include "app/PCUI/watchlist/quote_item.h"
 #include "app/PCUI/watchlist/watch_list_page.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/popups/custom_popup_menu.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
 #include "engine/tests/engine_test_util.h"
@@ -136,6 +137,92 @@ TEST_F(WatchListScreens, RowMenusOfferTheirEntries) {
     for (const Case& c : cases) {
         QuoteItem row(stock(c.code), {.longPressType = c.type});
         EXPECT_EQ(row.menuTexts(), c.texts) << c.code;
+    }
+}
+
+// A right click on a row opens its menu just under the row, overlapping it by 30 pixels and
+// centred on it unless that crosses the band (the change menu's band is the whole window, the
+// add menu's 10 in from its edges), or above it near the window's bottom; a choice is carried
+// out and closes the menu, a click outside only closes it, and a left click opens the row.
+TEST_F(WatchListScreens, ARowsRightClickOpensItsMenuBesideTheRowAndAChoiceClosesIt) {
+    QWidget& window = engine_->window();
+    window.resize(800, 600);
+    window.show();
+    const auto pump = [&] {
+        scope_.reset();
+        engine::testing::drainEvents();
+        scope_.emplace(*engine_);
+    };
+    struct Case {
+        const char* name;
+        const char* code;
+        QuoteItemLongPressType type;
+        QRect row;
+        QPoint menuAt;
+        const char* entry;
+        std::function<bool()> done;
+    };
+    const std::vector<Case> cases = {
+        {"change menu, below and centred", "rb2410.SHF", QuoteItemLongPressType::ChangeFavMenu,
+         QRect(0, 100, 300, 48), QPoint(82, 118), "menuEntry1",
+         [&] { return group("长线").front() == "rb2410.SHF"; }},
+        {"change menu near the bottom opens above", "CL.NYM", QuoteItemLongPressType::ChangeFavMenu,
+         QRect(0, 552, 300, 48), QPoint(82, 432), "menuEntry2",
+         [&] { return group("长线").back() == "CL.NYM"; }},
+        {"add menu at the right edge meets the band's edge", "IF2409.CF",
+         QuoteItemLongPressType::ShowAddFavMenu, QRect(660, 400, 140, 48), QPoint(654, 418),
+         "menuEntry0", [&] { return favorites().isAtFavorites(stock("IF2409.CF")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int pressed = 0;
+        auto* row = new QuoteItem(stock(c.code),
+                                  {.strGroup = std::string("长线"),
+                                   .longPressType = c.type,
+                                   .onClick = [&](StockInfo&) { ++pressed; }},
+                                  &window);
+        row->setGeometry(c.row);
+        row->show();
+        pump();
+        CustomPopupMenu* popup = row->popupMenu();
+        ASSERT_NE(popup, nullptr);
+        // Clicks land on whatever lies under the point, as a real click would.
+        const auto clickRow = [&](Qt::MouseButton button) {
+            const QPoint at = row->mapTo(&window, QPoint(20, 20));
+            QWidget* target = window.childAt(at);
+            ASSERT_NE(target, nullptr);
+            QTest::mouseClick(target, button, {}, target->mapFrom(&window, at));
+        };
+        clickRow(Qt::LeftButton);
+        EXPECT_EQ(pressed, 1);
+        EXPECT_FALSE(popup->isMenuShowing()) << "a left click opens no menu";
+        // A click outside closes the menu and does nothing else.
+        clickRow(Qt::RightButton);
+        pump();
+        ASSERT_TRUE(popup->isMenuShowing());
+        EXPECT_EQ(popup->menuGeometryInWindow(),
+                  QRect(c.menuAt,
+                        UiScale::size(QuoteItem::kMenuWidth,
+                                      c.type == QuoteItemLongPressType::ChangeFavMenu ? 150 : 40)));
+        QWidget* layer = popup->menuContent()->window()->childAt(5, 5);
+        ASSERT_NE(layer, nullptr);
+        QTest::mouseClick(layer, Qt::LeftButton, {}, layer->mapFrom(&window, QPoint(5, 5)));
+        pump();
+        EXPECT_FALSE(popup->isMenuShowing());
+        EXPECT_FALSE(c.done());
+        EXPECT_EQ(pressed, 1);
+        // A choice is carried out and closes the menu.
+        clickRow(Qt::RightButton);
+        pump();
+        ASSERT_TRUE(popup->isMenuShowing());
+        auto* entry = popup->menuContent()->findChild<QWidget*>(c.entry);
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+        pump();
+        EXPECT_FALSE(popup->isMenuShowing());
+        EXPECT_TRUE(c.done());
+        delete row;
+        pump();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/my_expansion_panel_list.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
@@ -280,23 +281,29 @@ void StockList::tapGroup(const std::string& group) {
 
 void StockList::buildLeft() {
     if (!left_) return;
-    while (QLayoutItem* item = left_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-    }
+    std::vector<MyExpansionPanel> panels;
     for (const std::string& group : vtGroupName) {
-        auto* header = new TapBox(
-            QString::fromStdString(group),
-            {.textColor = SkinMgr::TipFont(),
-             .fontSize = 12,
-             .align = Qt::AlignLeft | Qt::AlignVCenter,
-             .padding = 8},
-            [this, group] { tapGroup(group); }, leftBody_);
-        header->setObjectName("simGroup");
-        header->setFixedHeight(UiScale::px(kVarietyHeight));
-        left_->addWidget(header);
-        if (std::find(vtCloseGroup.begin(), vtCloseGroup.end(), group) != vtCloseGroup.end())
-            continue;
+        MyExpansionPanel panel;
+        panel.isExpanded =
+            std::find(vtCloseGroup.begin(), vtCloseGroup.end(), group) == vtCloseGroup.end();
+        panel.backgroundColor = SkinMgr::Panel();
+        panel.headerBuilder = [group](bool) -> QWidget* {
+            auto* header = new TapBox(QString::fromStdString(group),
+                                      {.textColor = SkinMgr::TipFont(),
+                                       .fontSize = 12,
+                                       .align = Qt::AlignLeft | Qt::AlignVCenter,
+                                       .padding = 8},
+                                      {});
+            // The whole row is the list's tap target.
+            header->setAttribute(Qt::WA_TransparentForMouseEvents);
+            header->setObjectName("simGroup");
+            header->setFixedHeight(UiScale::px(kVarietyHeight));
+            return header;
+        };
+        auto* body = new QWidget;
+        auto* rows = new QVBoxLayout(body);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
         for (std::size_t i = 0; i < vtTypeModel.size(); ++i) {
             const TypeModel& row = vtTypeModel[i];
             if (row.isTitle || !row.item || row.item->groupName != group) continue;
@@ -309,12 +316,27 @@ void StockList::buildLeft() {
                  .textColor = SkinMgr::Font(),
                  .align = Qt::AlignLeft | Qt::AlignVCenter,
                  .padding = 16},
-                [this, index] { selectTypeList(index); }, leftBody_);
+                [this, index] { selectTypeList(index); }, body);
             button->setObjectName(QStringLiteral("simVariety%1").arg(index));
             button->setFixedHeight(UiScale::px(kVarietyHeight));
-            left_->addWidget(button);
+            rows->addWidget(button);
         }
+        panel.body = body;
+        panels.push_back(std::move(panel));
     }
+    if (groups_) {
+        groups_->setChildren(std::move(panels));
+        return;
+    }
+    groups_ = new MyExpansionPanelList(
+        std::move(panels),
+        [this](int index, bool) {
+            if (index >= 0 && index < static_cast<int>(vtGroupName.size()))
+                tapGroup(vtGroupName[static_cast<std::size_t>(index)]);
+        },
+        leftBody_);
+    groups_->setObjectName("simGroups");
+    left_->addWidget(groups_);
     left_->addStretch(1);
 }
 

@@ -22,6 +22,8 @@ class QVBoxLayout;
 
 namespace quillon {
 
+class MyExpansionPanelList;
+
 // The instruments the picker shows, one row each; the list's delegate paints them.
 class SimStockModel final : public QAbstractListModel {
   public:
@@ -75,6 +77,7 @@ class StockList : public QWidget, public BaseShortSubscribe {
     const std::vector<std::string>& closedGroups() const { return vtCloseGroup; }
     QLineEdit* searchField() const { return search_; }
     QListView* list() const { return list_; }
+    MyExpansionPanelList* groupList() const { return groups_; }
     const SimStockModel& rows() const { return *model_; }
 
   private:
@@ -93,6 +96,7 @@ class StockList : public QWidget, public BaseShortSubscribe {
     std::function<void(StockInfo&)> selectCall_;
     QVBoxLayout* left_ = nullptr;
     QWidget* leftBody_ = nullptr;
+    MyExpansionPanelList* groups_ = nullptr;
     QLineEdit* search_ = nullptr;
     QListView* list_ = nullptr;
     SimStockModel* model_ = nullptr;

@@ -292,6 +292,11 @@ void InkResponse::focusInEvent(QFocusEvent* event) {
     _takeFocusReason(event->reason());
 }
 
+bool InkResponse::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QWidget::event(event);
+}
+
 bool InkResponse::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         watched->removeEventFilter(this);

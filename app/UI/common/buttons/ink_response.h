@@ -86,6 +86,9 @@ class InkResponse : public QWidget {
     QSize minimumSizeHint() const override;
 
   protected:
+    // A child whose size hint changed asks here for a new layout: the surface sizes itself by
+    // its child, so its own parent's layout hears of it.
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     // Reads the reason of a focus that lands on a widget inside.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,21 +2,18 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractTableModel>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QTableView>
-#include <array>
 
 #include "app/PCData/log_utils.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/my_scrollbar.h"
 #include "engine/core/bound.h"
-#include "engine/core/singleton.h"
 
 namespace quillon {
 
@@ -84,87 +81,6 @@ class ColourStrip : public QWidget {
 
   private:
     QColor _colour = Qt::transparent;
-};
-
-// What the style draws for a scroll bar, from every input the drawing reads: the style reads
-// the base colour of the scroll area the bar belongs to as its backdrop.
-struct ScrollBarLook {
-    QStyleOptionSlider opt;
-    qreal ratio = 1;
-    const QStyle* style = nullptr;
-    QColor backdrop;
-    bool operator==(const ScrollBarLook& o) const {
-        return opt.rect == o.opt.rect && opt.state == o.opt.state &&
-               opt.direction == o.opt.direction && opt.palette == o.opt.palette &&
-               opt.orientation == o.opt.orientation && opt.minimum == o.opt.minimum &&
-               opt.maximum == o.opt.maximum && opt.sliderPosition == o.opt.sliderPosition &&
-               opt.sliderValue == o.opt.sliderValue && opt.singleStep == o.opt.singleStep &&
-               opt.pageStep == o.opt.pageStep && opt.upsideDown == o.opt.upsideDown &&
-               ratio == o.ratio && style == o.style && backdrop == o.backdrop;
-    }
-};
-
-// The window's last few scroll-bar pictures: the two bars of a table, and tables opened again.
-class ScrollBarPictures : public engine::Singleton<ScrollBarPictures> {
-  public:
-    const QPixmap* find(const ScrollBarLook& look) const {
-        for (const Picture& p : pictures_)
-            if (!p.pixmap.isNull() && p.look == look) return &p.pixmap;
-        return nullptr;
-    }
-    QPixmap& make(const ScrollBarLook& look) {
-        Picture& made = pictures_[next_++ % pictures_.size()];
-        made.look = look;
-        made.pixmap = QPixmap(look.opt.rect.size() * look.ratio);
-        made.pixmap.setDevicePixelRatio(look.ratio);
-        made.pixmap.fill(Qt::transparent);
-        return made.pixmap;
-    }
-
-  private:
-    struct Picture {
-        ScrollBarLook look;
-        QPixmap pixmap;
-    };
-    std::array<Picture, 8> pictures_;
-    std::size_t next_ = 0;
-};
-
-// A scroll bar that paints the style's picture of a state it showed before again: the style's
-// gradients over a bar as tall as the table cost more than the rows beside it. Hovered, pressed
-// or animated bars paint as usual.
-class CachedScrollBar : public QScrollBar {
-  public:
-    explicit CachedScrollBar(Qt::Orientation orientation) : QScrollBar(orientation) {}
-
-  protected:
-    void paintEvent(QPaintEvent* event) override {
-        QStyleOptionSlider opt;
-        initStyleOption(&opt);
-        opt.subControls = QStyle::SC_All;
-        // Away from the pointer no control is active, as the bar's own paint has it.
-        opt.activeSubControls = QStyle::SC_None;
-        engine::Engine* window = engine::Engine::current();
-        if (!window || isSliderDown() || testAttribute(Qt::WA_UnderMouse) ||
-            QGuiApplication::mouseButtons() != Qt::NoButton ||
-            style()->styleHint(QStyle::SH_ScrollBar_Transient, &opt, this)) {
-            QScrollBar::paintEvent(event);
-            return;
-        }
-        QPainter p(this);
-        const QWidget* area = parentWidget() ? parentWidget()->parentWidget() : nullptr;
-        const ScrollBarLook look{opt, devicePixelRatio(), style(),
-                                 area ? area->palette().color(QPalette::Base) : QColor()};
-        ScrollBarPictures& pictures = window->singleton<ScrollBarPictures>();
-        const QPixmap* picture = pictures.find(look);
-        if (!picture) {
-            QPixmap& made = pictures.make(look);
-            QPainter into(&made);
-            style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &into, this);
-            picture = &made;
-        }
-        p.drawPixmap(0, 0, *picture);
-    }
 };
 
 // Lays a column out: header at the top, list below it, the separator and the header shadow
@@ -235,7 +151,6 @@ HorizontalDataTable::HorizontalDataTable(Params params, QWidget* parent)
     left->shadowHeight = static_cast<int>(_p.shadowElevation);
 
     _horizontal = new QScrollArea(this);
-    _horizontal->setHorizontalScrollBar(new CachedScrollBar(Qt::Horizontal));
     _horizontal->setFrameShape(QFrame::NoFrame);
     _horizontal->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _horizontal->setWidgetResizable(false);
@@ -262,18 +177,21 @@ HorizontalDataTable::HorizontalDataTable(Params params, QWidget* parent)
     _horizontal->setWidget(right);
     // The area fills what it holds with the window colour; an opaque pane covers that anyway.
     if (_p.rightHandSideBackground.alpha() == 255) right->setAutoFillBackground(false);
-    const auto barPolicy = [](const std::optional<ScrollbarStyle>& s, bool show) {
-        return show && s && s->alwaysShown ? Qt::ScrollBarAlwaysOn
-               : show                      ? Qt::ScrollBarAsNeeded
-                                           : Qt::ScrollBarAlwaysOff;
-    };
-    _horizontal->setHorizontalScrollBarPolicy(barPolicy(_p.horizontalBarStyle, _p.showScrollbars));
-    _right->setVerticalScrollBarPolicy(barPolicy(_p.verticalBarStyle, _p.showScrollbars));
-    const auto thickness = [](const std::optional<ScrollbarStyle>& s) {
-        return UiScale::px(s ? s->thickness : 6);
-    };
-    _horizontal->horizontalScrollBar()->setFixedHeight(thickness(_p.horizontalBarStyle));
-    _right->verticalScrollBar()->setFixedWidth(thickness(_p.verticalBarStyle));
+    _horizontal->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _horizontalBox = _horizontal;
+    if (_p.showScrollbars) {
+        // The application's thin thumb over the content's edge: the vertical one at the right
+        // end of the scrolling block, the horizontal one at the bottom of the view.
+        const auto options = [](const std::optional<ScrollbarStyle>& s, Qt::Orientation o) {
+            ScrollbarOptions made{.orientation = o};
+            made.thumbVisibility = s.has_value() && s->alwaysShown;
+            if (s) made.thickness = s->thickness;
+            return made;
+        };
+        right->list = new MyScrollbar(_right, options(_p.verticalBarStyle, Qt::Vertical), right);
+        _horizontalBox =
+            new MyScrollbar(_horizontal, options(_p.horizontalBarStyle, Qt::Horizontal), this);
+    }
 
     _middleShadow = new ColourStrip(this);
 
@@ -321,7 +239,6 @@ HorizontalDataTable::~HorizontalDataTable() {
 
 QTableView* HorizontalDataTable::_makeList(QWidget* parent, bool left) {
     auto* list = new QTableView(parent);
-    list->setVerticalScrollBar(new CachedScrollBar(Qt::Vertical));
     // Hidden before the rows arrive: a shown header measures a hundred rows' titles for its size.
     list->horizontalHeader()->hide();
     list->verticalHeader()->hide();
@@ -429,15 +346,11 @@ QWidget* HorizontalDataTable::builtCell(bool left, int row) const {
 
 void HorizontalDataTable::_layout() {
     const int leftWidth = std::min(width(), static_cast<int>(std::lround(_p.leftHandSideWidth)));
-    _horizontal->setGeometry(leftWidth, 0, std::max(0, width() - leftWidth), height());
+    _horizontalBox->setGeometry(leftWidth, 0, std::max(0, width() - leftWidth), height());
     // The block is exactly as high as the area's view: a taller one would scroll up under a
-    // wheel at the list's end and leave the two parts out of line.
-    const QScrollBar* bar = _horizontal->horizontalScrollBar();
-    const bool barShown =
-        _horizontal->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn || bar->isVisible();
-    const int viewHeight = _horizontal->isVisible()
-                               ? _horizontal->viewport()->height()
-                               : height() - (barShown ? bar->maximumHeight() : 0);
+    // wheel at the list's end and leave the two parts out of line. The thumbs lie over the
+    // content and take no room.
+    const int viewHeight = _horizontal->isVisible() ? _horizontal->viewport()->height() : height();
     _rightPane->resize(static_cast<int>(std::lround(_p.rightHandSideWidth)),
                        std::max(0, viewHeight));
     // The fixed column ends where the scrolled block does, so both lists reach the same end.

@@ -129,6 +129,8 @@ class HorizontalDataTable : public QWidget {
     QTableView* _left = nullptr;
     QTableView* _right = nullptr;
     QScrollArea* _horizontal = nullptr;
+    // The horizontal view, or the thumb's box around it.
+    QWidget* _horizontalBox = nullptr;
     QWidget* _middleShadow = nullptr;
     QWidget* _leftHeaderShadow = nullptr;
     QWidget* _rightHeaderShadow = nullptr;

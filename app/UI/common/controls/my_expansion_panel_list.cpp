@@ -23,6 +23,11 @@ class BodyArea : public QWidget {
         _progress.setDuration(MyExpansionPanelList::kDurationMs);
         engine::connectBound(&_progress, &QVariantAnimation::valueChanged, this,
                              [this] { _apply(); });
+        // The last step may come after the run has stopped: the end is taken here.
+        engine::connectBound(&_progress, &QAbstractAnimation::finished, this, [this] {
+            _value = _progress.endValue().toDouble();
+            _apply();
+        });
     }
 
     void setBody(QWidget* body) {
@@ -31,8 +36,9 @@ class BodyArea : public QWidget {
         _body = body;
         if (_body) {
             _body->setParent(this);
-            _opacity = new QGraphicsOpacityEffect(_body);
-            _body->setGraphicsEffect(_opacity);
+            // A rebuild of an open panel leaves the area's size as it was: no resize places
+            // the new body.
+            _body->setGeometry(0, 0, width(), bodyHeight());
             _body->show();
         }
         _apply();
@@ -76,19 +82,27 @@ class BodyArea : public QWidget {
     void _apply() {
         if (_progress.state() == QAbstractAnimation::Running)
             _value = _progress.currentValue().toDouble();
-        if (_opacity) {
-            // The open side fades in over the later part of the time.
-            _opacity->setOpacity(intervalCurve(fastOutSlowInCurve(), 0.4, 1.0, _value));
-            // Only a fade in progress needs the effect; a resting body paints directly.
-            _opacity->setEnabled(_value > 0 && _value < 1);
+        if (_body) {
+            // The open side fades in over the later part of the time. The effect only while
+            // the fade runs: a window under X keeps showing the frame it had when an effect
+            // stays installed, even a disabled one.
+            auto* fade = qobject_cast<QGraphicsOpacityEffect*>(_body->graphicsEffect());
+            if (_value > 0 && _value < 1) {
+                if (!fade) {
+                    fade = new QGraphicsOpacityEffect(_body);
+                    _body->setGraphicsEffect(fade);
+                }
+                fade->setOpacity(intervalCurve(fastOutSlowInCurve(), 0.4, 1.0, _value));
+            } else if (fade) {
+                _body->setGraphicsEffect(nullptr);
+            }
+            _body->setVisible(_value > 0);
         }
-        if (_body) _body->setVisible(_value > 0);
         setFixedHeight(sizeHint().height());
         updateGeometry();
     }
 
     QPointer<QWidget> _body;
-    QGraphicsOpacityEffect* _opacity = nullptr;
     QVariantAnimation _progress;
     double _value = 0;
 };
@@ -118,6 +132,9 @@ class MyExpansionPanelList::Slice : public QWidget {
             list->_handlePressed(list->_isChildExpanded(index), index);
         };
         _tap = new InkResponse(_row, std::move(config), this);
+        // At least 20, and never less than its header: a list in a view shorter than itself
+        // (a scroll area sizes it to its minimum) must not cut the headers.
+        _tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         column->addWidget(_tap);
         _body = new BodyArea(this);
         column->addWidget(_body);

@@ -37,15 +37,24 @@ QRectF lerpRect(const QRectF& a, const QRectF& b, double t) {
 
 }  // namespace
 
-// The row of tab boxes; the indicator is painted here, behind the tabs.
+// The row of tab boxes.
 class MyTabBar::Strip : public QWidget {
   public:
-    explicit Strip(MyTabBar* bar) : QWidget(bar), _bar(bar) {}
+    explicit Strip(MyTabBar* bar) : QWidget(bar) {}
+};
+
+// What a tab box holds: the label in its padding. It paints its share of the indicator over
+// the box's ink and under the label, the order of a material surface, whose ink lies below
+// everything on it: a hovered or pressed tab keeps its indicator in sight.
+class MyTabBar::TabHolder : public QWidget {
+  public:
+    explicit TabHolder(MyTabBar* bar) : _bar(bar) {}
 
   protected:
     void paintEvent(QPaintEvent*) override {
         if (!_bar->_options.indicator || !_bar->_controller || _bar->_offsets.size() < 2) return;
         QPainter painter(this);
+        painter.translate(-mapTo(_bar->_strip, QPoint()));
         _bar->_options.indicator->paint(painter, _bar->currentIndicatorRect(), layoutDirection());
     }
 
@@ -115,7 +124,7 @@ void MyTabBar::setTabs(std::vector<QWidget*> tabs) {
             box->setFocusPolicy(Qt::TabFocus);
             _tabKeys.push_back(box);
         }
-        auto* holder = new QWidget;
+        auto* holder = new TabHolder(this);
         auto* layout = new QHBoxLayout(holder);
         const QMargins& p = _options.labelPadding;
         layout->setContentsMargins(
@@ -145,7 +154,8 @@ QSize MyTabBar::minimumSizeHint() const {
 }
 
 void MyTabBar::_layoutStrip() {
-    const int height = std::max(this->height(), sizeHint().height());
+    // The preferred height until the owner gives the bar its own (the users' rows are lower).
+    const int height = this->height() > 0 ? this->height() : sizeHint().height();
     double x = 0;
     _offsets.clear();
     for (InkResponse* box : _tabKeys) {

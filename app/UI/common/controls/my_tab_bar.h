@@ -76,6 +76,7 @@ class MyTabBar : public QWidget {
 
   private:
     class Strip;
+    class TabHolder;
     struct TabStyleValue {
         QColor color;
         TextStyle style;

@@ -11,6 +11,7 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/hover_light.h"
 #include "app/UI/common/controls/my_controls.h"
+#include "app/UI/common/routes/fade_route.h"
 #include "app/UI/common/routes/page_route_builder.h"
 
 namespace quillon {
@@ -185,13 +186,29 @@ QRect PhotoBrowserDialogRoute::pageGeometry(QSize area, QWidget*) const {
     return {QPoint(0, 0), area};
 }
 
-engine::Future<QVariant> showPhotoBrowser(QWidget* context, QStringList pictures) {
+namespace {
+
+engine::Future<QVariant> pushBrowserRoute(QWidget* context,
+                                          const std::function<std::unique_ptr<Route>()>& make) {
     Navigator* navigator = context ? Navigator::of(context) : nullptr;
     if (navigator == nullptr) {
         LogUtils::e("photo browser: no window to open in");
         return engine::Future<QVariant>::ready(QVariant());
     }
-    return navigator->push(std::make_unique<PhotoBrowserDialogRoute>(std::move(pictures)));
+    return navigator->push(make());
+}
+
+}  // namespace
+
+engine::Future<QVariant> showPhotoBrowser(QWidget* context, QStringList pictures) {
+    return pushBrowserRoute(
+        context, [&] { return std::make_unique<PhotoBrowserDialogRoute>(std::move(pictures)); });
+}
+
+engine::Future<QVariant> pushPhotoBrowser(QWidget* context, QStringList pictures) {
+    return pushBrowserRoute(context, [&] {
+        return std::make_unique<FadeRoute>(new MyPhotoBrowser(std::move(pictures)));
+    });
 }
 
 }  // namespace quillon

@@ -80,5 +80,8 @@ class PhotoBrowserDialogRoute : public PopupRoute {
 // Opens the browser over `pictures` as a dialog of the window that holds `context`; completes
 // when it closes.
 engine::Future<QVariant> showPhotoBrowser(QWidget* context, QStringList pictures);
+// Pushes the browser over `pictures` as a full-window page that fades in; completes when it
+// closes.
+engine::Future<QVariant> pushPhotoBrowser(QWidget* context, QStringList pictures);
 
 }  // namespace quillon

@@ -23,8 +23,6 @@ class AnchoredPage : public QWidget {
         const QSize inner = _panel->sizeHint();
         _panel->setGeometry(m, m, inner.width(), inner.height());
         resize(inner + QSize(2 * m, 2 * m));
-        _fade = new QGraphicsOpacityEffect(this);
-        setGraphicsEffect(_fade);
         if (_animation) _listenerId = _animation->addListener([this] { _follow(); });
         _follow();
     }
@@ -41,9 +39,18 @@ class AnchoredPage : public QWidget {
   private:
     void _follow() {
         const double t = _animation ? std::clamp(_animation->value(), 0.0, 1.0) : 1.0;
-        _fade->setOpacity(t);
-        // A resting page paints without the effect.
-        _fade->setEnabled(t < 1.0);
+        // The effect only while the fade runs: a window under X keeps showing the frame it had
+        // when an effect stays installed on the page, even a disabled one.
+        if (t >= 1.0) {
+            if (_fade) setGraphicsEffect(nullptr);
+            _fade = nullptr;
+        } else {
+            if (!_fade) {
+                _fade = new QGraphicsOpacityEffect(this);
+                setGraphicsEffect(_fade);
+            }
+            _fade->setOpacity(t);
+        }
         if (_route->scope()) _route->scope()->relayoutPage();
     }
     QWidget* _panel;

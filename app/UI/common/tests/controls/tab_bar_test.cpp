@@ -115,6 +115,19 @@ TEST_F(TabBarTest, EmptyBarKeepsItsHeight) {
     EXPECT_EQ(make({80, 80, 80}, &three)->sizeHint().height(), 48);
 }
 
+// A row lower than the preferred height (the news strip is 36 high, the group tabs 32) keeps
+// the indicator on its own bottom edge, not on the bottom of a preferred height it lacks.
+TEST_F(TabBarTest, ALowerBarPutsTheIndicatorOnItsOwnBottomEdge) {
+    TabController controller(3);
+    MyTabBar* bar = make({80, 80, 80}, &controller);
+    for (const int height : {36, 32, 60}) {
+        bar->resize(300, height);
+        EXPECT_EQ(bar->currentIndicatorRect(), QRectF(0, 0, 80, height)) << height;
+        EXPECT_EQ(bar->tabBox(0)->height(), height) << height;
+    }
+    EXPECT_EQ(bar->sizeHint().height(), 48) << "the preferred height stays";
+}
+
 TEST_F(TabBarTest, WheelMovesTheStripTwentyPixels) {
     TabController controller(10);
     MyTabBar* bar = make(std::vector<int>(10, 100), &controller);

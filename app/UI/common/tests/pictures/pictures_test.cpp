@@ -1,3 +1,5 @@
+#include <QGraphicsOpacityEffect>
+#include <QTest>
 #include <QWheelEvent>
 #include <atomic>
 
@@ -196,6 +198,36 @@ TEST_F(PicturesTest, BrowserClosesByTapCloseButtonOrKeyboardOpenAndOnlyOnce) {
         nav_->pop();
         ASSERT_TRUE(closed()) << c.name;
     }
+}
+
+// Pushed as a page (the feedback screens' way), the browser fades in, then drops its fade (a
+// window under X keeps a stale frame while an effect stays on), and its close pops its own page.
+TEST_F(PicturesTest, APushedBrowserFadesInDropsTheFadeAndClosesItsOwnPage) {
+    auto* context = place(new QWidget, {0, 0, 100, 100});
+    bool done = false;
+    pushPhotoBrowser(context, {"img/news/a.png", "img/news/b.png"}).then([&](const auto&) {
+        done = true;
+    });
+    auto* route = dynamic_cast<FadeRoute*>(nav_->top());
+    ASSERT_NE(route, nullptr);
+    auto* browser = dynamic_cast<MyPhotoBrowser*>(route->page());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->gallery()->itemCount(), 2);
+    ASSERT_TRUE(engine::testing::pumpUntil([&] {
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(browser->graphicsEffect());
+        return fade && fade->opacity() > 0 && fade->opacity() < 1;
+    })) << "the page fades in";
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return route->controller()->isCompleted(); }));
+    engine::testing::drainEvents();
+    EXPECT_EQ(browser->graphicsEffect(), nullptr);
+    QTest::mouseClick(browser->closeButton(), Qt::LeftButton, {}, QPoint(15, 15));
+    ASSERT_TRUE(closed());
+    EXPECT_TRUE(done);
+    // Without a window to open in nothing is pushed and the caller is not left waiting.
+    bool answered = false;
+    pushPhotoBrowser(nullptr, {"img/news/a.png"}).then([&](const auto&) { answered = true; });
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(nav_->canPop());
 }
 
 TEST_F(PicturesTest, SinglePictureHasNoCounterAndNoDots) {

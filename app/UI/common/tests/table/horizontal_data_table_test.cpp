@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include <QApplication>
 #include <QLabel>
@@ -10,7 +11,10 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "app/PCData/skin_mgr.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/horizontal_data_table.h"
+#include "app/UI/common/controls/my_scrollbar.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -267,35 +271,63 @@ TEST_F(TableTest, EachRowTakesItsOwnHeightOnBothSides) {
 namespace quillon {
 namespace {
 
-// The vertical bar paints a picture of a state it showed before; the picture follows every
-// change of its position and colours.
-TEST_F(TableTest, TheVerticalBarPaintsItsPositionAndColoursWhenItComesBackToAState) {
-    HorizontalDataTable::Params p = params(5000);
-    p.showScrollbars = true;
-    p.verticalBarStyle = ScrollbarStyle{true, 6};
-    HorizontalDataTable table(std::move(p), host_);
-    table.resize(400, 300);
-    table.show();
-    engine::testing::drainEvents();
-    QScrollBar* bar = table.rightList()->verticalScrollBar();
-    const auto at = [bar](int value) {
-        bar->setValue(value);
-        engine::testing::drainEvents();
-        return bar->grab().toImage();
+// The bars are the application's thin thumbs over the content's edges, not the platform's: the
+// outline colour, the style's thickness, shown without scrolling when the style asks, and none
+// at all when the table shows no scroll bars.
+TEST_F(TableTest, TheBarsAreThinOutlineThumbsThatFollowTheContent) {
+    struct Case {
+        const char* name;
+        bool showScrollbars;
+        std::optional<ScrollbarStyle> style;
+        std::size_t thumbs;
+        double opacityAtRest;
     };
-    const int middle = bar->maximum() / 2;
-    // The first paints come before the window is active and the panes' layouts ran.
-    at(middle);
-    const QImage top = at(0);
-    const QImage half = at(middle);
-    EXPECT_NE(half, top);
-    EXPECT_EQ(at(0), top);
-    EXPECT_EQ(at(middle), half);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Button, Qt::darkRed);
-    bar->setPalette(palette);
-    EXPECT_NE(at(middle), half) << "new colours at a position shown before";
-    EXPECT_NE(at(0), top) << "new colours";
+    const Case cases[] = {
+        {"always shown, 6 thick", true, ScrollbarStyle{true, 6}, 2, 1.0},
+        {"no style: shown while scrolling", true, std::nullopt, 2, 0.0},
+        {"no scroll bars", false, ScrollbarStyle{true, 6}, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HorizontalDataTable::Params p = params(500);
+        p.showScrollbars = c.showScrollbars;
+        p.verticalBarStyle = c.style;
+        p.horizontalBarStyle = c.style;
+        HorizontalDataTable table(std::move(p), host_);
+        table.resize(400, 300);
+        table.show();
+        engine::testing::drainEvents();
+        const auto thumbs = table.findChildren<_MaterialScrollbar*>();
+        ASSERT_EQ(static_cast<std::size_t>(thumbs.size()), c.thumbs);
+        EXPECT_FALSE(table.rightList()->verticalScrollBar()->isVisible()) << "no platform bar";
+        EXPECT_FALSE(table.horizontalView()->horizontalScrollBar()->isVisible());
+        for (_MaterialScrollbar* thumb : thumbs) {
+            const bool vertical = thumb->orientation() == Qt::Vertical;
+            SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+            EXPECT_DOUBLE_EQ(thumb->thumbOpacity(), c.opacityAtRest);
+            EXPECT_EQ(thumb->_thumbColor(), SkinMgr::OutLine());
+            if (c.style) {
+                EXPECT_DOUBLE_EQ(thumb->_thickness(), UiScale::pxF(6));
+            }
+            QScrollBar* moved = vertical ? table.rightList()->verticalScrollBar()
+                                         : table.horizontalView()->horizontalScrollBar();
+            ASSERT_GT(moved->maximum(), 0);
+            const QRectF atStart = thumb->thumbRect();
+            ASSERT_FALSE(atStart.isEmpty());
+            moved->setValue(moved->maximum());
+            engine::testing::drainEvents();
+            const QRectF atEnd = thumb->thumbRect();
+            EXPECT_GT(vertical ? atEnd.top() : atEnd.left(),
+                      vertical ? atStart.top() : atStart.left())
+                << "the thumb follows the content";
+            EXPECT_NEAR(vertical ? atEnd.bottom() : atEnd.right(),
+                        vertical ? thumb->height() : thumb->width(), 1.0);
+            EXPECT_TRUE(engine::testing::pumpUntil([&] { return thumb->thumbOpacity() > 0; }))
+                << "a scroll shows the thumb";
+            moved->setValue(0);
+            engine::testing::drainEvents();
+        }
+    }
 }
 
 }  // namespace
