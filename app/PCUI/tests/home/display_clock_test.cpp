@@ -4,7 +4,9 @@
 
 #include <QLabel>
 #include <QTimeZone>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
