@@ -51,8 +51,6 @@ constexpr const char* kGatewayError = "网关网络异常";
 constexpr const char* kCoinTip = "签到成功,";
 constexpr const char* kReadKeyPrefix = "noticeRead_";
 constexpr const char* kNoticePanel = DialogMgr::kNoticePanel;
-// Notice times show in China Standard Time, whatever the machine's zone.
-constexpr int kDisplayOffsetSeconds = 8 * 3600;
 constexpr std::int64_t kMaxExpireDays = 36500;
 // A notice list far beyond any the service sends is refused unread.
 constexpr std::size_t kMaxNoticeReplyBytes = std::size_t{4} << 20;
@@ -347,8 +345,7 @@ bool acceptNotice(const NoticeFields& fields, HandleMsgNotice& handler) {
     news.content = fields.content;
     news.msgType = fields.type;
     news.status = fields.status;
-    news.msgTime = QDateTime::fromSecsSinceEpoch(fields.time, QTimeZone(kDisplayOffsetSeconds));
-    news.strTime = news.msgTime.toString("yyyy/MM/dd HH:mm:ss").toStdString();
+    news.msgTime = QDateTime::fromSecsSinceEpoch(fields.time, QTimeZone::utc());
 
     if (UserData::GetInstance().isVisitor()) {
         const std::string key = HandleMsgNotice::visitorReadKey(fields.id);

@@ -5,10 +5,10 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <ctime>
 #include <string>
 #include <string_view>
 
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/quotes/added_info.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/event_dispatch.h"
@@ -133,15 +133,23 @@ std::string_view signOf(double change) {
     return change > 0 ? "+" : "";
 }
 
-// The local time of a UNIX time; false when it has none.
-bool localClock(std::int64_t seconds, std::tm& local) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    return localtime_r(&t, &local) != nullptr;
-}
-
 void writeTwoDigits(char* at, int value) {
     at[0] = static_cast<char>('0' + value / 10 % 10);
     at[1] = static_cast<char>('0' + value % 10);
+}
+
+// "HH:mm:ss" of a quote time in the display time zone. The zone is a whole-hour offset, so
+// the clock is plain arithmetic, cheap enough for every tick.
+std::string clockText(std::int64_t seconds) {
+    constexpr std::int64_t kDay = 86400;
+    const std::int64_t at = ((seconds + displayZoneOffset()) % kDay + kDay) % kDay;
+    std::array<char, 8> text{};
+    writeTwoDigits(&text[0], static_cast<int>(at / 3600));
+    text[2] = ':';
+    writeTwoDigits(&text[3], static_cast<int>(at / 60 % 60));
+    text[5] = ':';
+    writeTwoDigits(&text[6], static_cast<int>(at % 60));
+    return std::string(text.data(), text.size());
 }
 
 // Search forms are compared with an upper-cased keyword; only ASCII letters change.
@@ -175,34 +183,6 @@ std::string flagImage(const std::string& name) {
 }
 
 }  // namespace
-
-std::string StockInfo::clockText(std::int64_t seconds) {
-    std::array<char, 8> text{};
-    // Zone offsets change only on whole minutes, so the hours and minutes of a minute hold for
-    // all of its seconds.
-    if (!clockMemo_.made || seconds < clockMemo_.start || seconds - clockMemo_.start >= 60) {
-        std::tm local{};
-        if (!localClock(seconds, local)) return "--:--:--";
-        if (local.tm_sec < 0 || local.tm_sec > 59) {
-            clockMemo_ = {};
-            writeTwoDigits(&text[0], local.tm_hour);
-            text[2] = ':';
-            writeTwoDigits(&text[3], local.tm_min);
-            text[5] = ':';
-            writeTwoDigits(&text[6], local.tm_sec);
-            return std::string(text.data(), text.size());
-        }
-        clockMemo_.made = true;
-        clockMemo_.start = seconds - local.tm_sec;
-        writeTwoDigits(&clockMemo_.hoursMinutes[0], local.tm_hour);
-        clockMemo_.hoursMinutes[2] = ':';
-        writeTwoDigits(&clockMemo_.hoursMinutes[3], local.tm_min);
-        clockMemo_.hoursMinutes[5] = ':';
-    }
-    std::copy(clockMemo_.hoursMinutes.begin(), clockMemo_.hoursMinutes.end(), text.begin());
-    writeTwoDigits(&text[6], static_cast<int>(seconds - clockMemo_.start));
-    return std::string(text.data(), text.size());
-}
 
 StockTick& TickList::pushFront() {
     if (slots_.size() < capacity_) {

@@ -35,7 +35,7 @@ enum class StockAccountType {
 
 // One tick of the instrument's tick list: copies of the texts at the time of the quote.
 struct StockTick {
-    // "HH:mm:ss" of the quote time, local time.
+    // "HH:mm:ss" of the quote time in the display time zone.
     std::string strTime;
     std::string strPrice;
     std::string strPercent;
@@ -273,13 +273,6 @@ class StockInfo {
     std::int64_t iShortPercent = 50;
 
   private:
-    // "HH:mm:" of the minute that began at `start`, local time: quotes of one instrument mostly
-    // fall in the same minute, and the local-time conversion costs more than the rest of a tick.
-    struct ClockMemo {
-        bool made = false;
-        std::int64_t start = 0;
-        std::array<char, 6> hoursMinutes{};
-    };
     // The values and decimals the quote's texts were made from: a text whose value did not
     // change is not made again. The price, change and percent (the first three) are forgotten
     // when a short quote rewrites their texts.
@@ -294,9 +287,6 @@ class StockInfo {
         std::optional<std::int64_t> positionChange;
         std::optional<std::int64_t> openCloseType;
     };
-    std::string clockText(std::int64_t seconds);
-
-    ClockMemo clockMemo_;
     PriceTextMemo priceTextMemo_;
 };
 

@@ -1,6 +1,11 @@
 #include "app/DataBase/economic_calendar/calendar_data_manager.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -160,6 +165,102 @@ const CalendarDataManager::Releases* CalendarDataManager::getCalenDateModel(cons
         if (country && !listed) filteredList.push_back(release);
     }
     return &filteredList;
+}
+
+std::vector<QString> CalendarDataManager::serviceDaysOf(const QString& displayKey) {
+    const QDate day = QDate::fromString(displayKey, "yyyy-MM-dd");
+    if (!day.isValid()) return {displayKey};
+    const QTimeZone shown(displayZoneOffset());
+    const auto serviceDay = [&](QTime at) {
+        return QDateTime(day, at, shown).toTimeZone(calendarServiceZone()).date();
+    };
+    const QDate first = serviceDay(QTime(0, 0));
+    const QDate last = serviceDay(QTime(23, 59, 59));
+    std::vector<QString> keys{calendarDayKey(first)};
+    if (last != first) keys.push_back(calendarDayKey(last));
+    return keys;
+}
+
+bool CalendarDataManager::stored(Kind kind, const QString& key) const {
+    switch (kind) {
+        case Kind::Data:
+            return dateMap.contains(key);
+        case Kind::Event:
+            return eventMap.contains(key);
+        case Kind::Holiday:
+            return holidayMap.contains(key);
+    }
+    return false;
+}
+
+bool CalendarDataManager::displayDayHeld(Kind kind, const QString& displayKey) const {
+    const auto keys = serviceDaysOf(displayKey);
+    return std::all_of(keys.begin(), keys.end(),
+                       [&](const QString& key) { return stored(kind, key); });
+}
+
+void CalendarDataManager::requestDisplayDay(Kind kind, const QString& displayKey) {
+    for (const QString& key : serviceDaysOf(displayKey))
+        if (!stored(kind, key)) request(kind, key);
+}
+
+namespace {
+
+// Records of the display day from the service days that hold it, in time order; untimed ones
+// (a null moment) lead, as the service lists its untimed ones at midnight.
+template <class Record, class Moment, class ServiceDay>
+std::vector<std::shared_ptr<Record>> onDisplayDay(const QString& displayKey,
+                                                  std::vector<std::shared_ptr<Record>> found,
+                                                  Moment moment, ServiceDay serviceDay) {
+    constexpr std::int64_t kUntimed = std::numeric_limits<std::int64_t>::min();
+    const QDate day = QDate::fromString(displayKey, "yyyy-MM-dd");
+    std::erase_if(found, [&](const std::shared_ptr<Record>& r) {
+        const std::optional<std::int64_t> at = moment(*r);
+        return (at ? calendarDisplayTime(*at).date() : serviceDay(*r)) != day;
+    });
+    std::stable_sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
+        return moment(*a).value_or(kUntimed) < moment(*b).value_or(kUntimed);
+    });
+    return found;
+}
+
+}  // namespace
+
+CalendarDataManager::Releases CalendarDataManager::displayDayReleases(const QString& displayKey) {
+    Releases found;
+    for (const QString& key : serviceDaysOf(displayKey)) {
+        const Releases* list = getCalenDateModel(key);
+        if (!list) continue;
+        // A release listed on both days shows once; releases without an id are each their own.
+        for (const auto& release : *list) {
+            const bool listed = release->dataId && *release->dataId != 0 &&
+                                std::any_of(found.begin(), found.end(), [&](const auto& r) {
+                                    return r->dataId == release->dataId;
+                                });
+            if (!listed) found.push_back(release);
+        }
+    }
+    return onDisplayDay(
+        displayKey, std::move(found),
+        [](const CalendarDateModel& r) -> std::optional<std::int64_t> {
+            if (r.timeText == QString::fromUtf8("待公布")) return std::nullopt;
+            return r.pubTimeUnix;
+        },
+        [](const CalendarDateModel& r) { return r.pubTime.date(); });
+}
+
+CalendarDataManager::Events CalendarDataManager::displayDayEvents(const QString& displayKey) const {
+    Events found;
+    for (const QString& key : serviceDaysOf(displayKey))
+        if (const Events* list = getCalenEventModel(key))
+            found.insert(found.end(), list->begin(), list->end());
+    return onDisplayDay(
+        displayKey, std::move(found),
+        [](const CalendarEventModel& e) -> std::optional<std::int64_t> {
+            if (!e.hasTime || e.eventSeconds <= 0) return std::nullopt;
+            return e.eventSeconds;
+        },
+        [](const CalendarEventModel& e) { return e.eventTime.date(); });
 }
 
 const CalendarDataManager::Events* CalendarDataManager::getCalenEventModel(

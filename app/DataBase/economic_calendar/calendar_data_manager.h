@@ -37,6 +37,18 @@ class CalendarDataManager : public engine::Singleton<CalendarDataManager> {
 
     // The day's releases through the filters; null when the day is not stored.
     const Releases* getCalenDateModel(const QString& key);
+
+    // The service's days (China dates) that hold the moments of one day of the display time
+    // zone: the same day, or two when the zones' days are apart.
+    static std::vector<QString> serviceDaysOf(const QString& displayKey);
+    bool displayDayHeld(Kind kind, const QString& displayKey) const;
+    // Asks for the service days of the display day that are not stored.
+    void requestDisplayDay(Kind kind, const QString& displayKey);
+    // The releases (through the filters) or events of one day of the display time zone, in time
+    // order: a timed one on the day its moment falls on there, one without a time on its
+    // service day.
+    Releases displayDayReleases(const QString& displayKey);
+    Events displayDayEvents(const QString& displayKey) const;
     const Events* getCalenEventModel(const QString& key) const;
     const Holidays* getCalenHolidayModel(const QString& key) const;
 
@@ -58,6 +70,7 @@ class CalendarDataManager : public engine::Singleton<CalendarDataManager> {
 
   private:
     void request(Kind kind, const QString& key);
+    bool stored(Kind kind, const QString& key) const;
 };
 
 }  // namespace quillon

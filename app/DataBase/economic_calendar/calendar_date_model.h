@@ -92,8 +92,14 @@ QString calendarDayKey(QDate day);
 // A service time text ("2024-03-05 20:30:00", ISO 8601, an offset optional) on China time;
 // invalid when unreadable.
 QDateTime readCalendarTime(const QString& text);
+// Seconds east of UTC of the window's display time zone (China Standard Time moved by the
+// chosen city's hours): every time a user reads is shown at this offset.
+int displayZoneOffset();
 // A Unix moment in the window's display time zone.
 QDateTime calendarDisplayTime(std::int64_t unixSeconds);
+// A service's China time text, "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd HH:mm", in the display
+// time zone in the same shape; any other text is returned as it came.
+QString displayServiceTime(const QString& text);
 // Now on the server's clock (the machine's until the server has told it) in the display time
 // zone: the one "now" every screen shows.
 QDateTime displayNow();

@@ -96,9 +96,24 @@ QDateTime readCalendarTime(const QString& text) {
     return time.toTimeZone(calendarServiceZone());
 }
 
+int displayZoneOffset() {
+    return static_cast<int>(8 * 3600 + TimeZoneData::iTimeDiffSecond());
+}
+
 QDateTime calendarDisplayTime(std::int64_t unixSeconds) {
-    const int offset = static_cast<int>(8 * 3600 + TimeZoneData::iTimeDiffSecond());
-    return QDateTime::fromSecsSinceEpoch(unixSeconds, QTimeZone(offset));
+    return QDateTime::fromSecsSinceEpoch(unixSeconds, QTimeZone(displayZoneOffset()));
+}
+
+QString displayServiceTime(const QString& text) {
+    const QString trimmed = text.trimmed();
+    for (const QString& form :
+         {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm")}) {
+        QDateTime time = QDateTime::fromString(trimmed, form);
+        if (!time.isValid()) continue;
+        time = QDateTime(time.date(), time.time(), calendarServiceZone());
+        return calendarDisplayTime(time.toSecsSinceEpoch()).toString(form);
+    }
+    return text;
 }
 
 QDateTime displayNow() {

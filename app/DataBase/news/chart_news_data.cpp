@@ -56,9 +56,8 @@ ChartNewsItem ChartNewsItem::fromJson(const Json& e) {
     if (item.type == ChartNewsType::FutuFlash && remark != e.end() && remark->is_array() &&
         !remark->empty())
         item.type = ChartNewsType::FutuNews;
-    QDateTime time = readCalendarTime(textOf(e, "display_datetime"));
-    if (!time.isValid()) time = QDateTime::currentDateTime().toTimeZone(calendarServiceZone());
-    item.strTime = time.toString("MM-dd HH:mm:ss");
+    item.time = readCalendarTime(textOf(e, "display_datetime"));
+    if (!item.time.isValid()) item.time = QDateTime::currentDateTime();
     if (const auto offset = e.find("offset"); offset != e.end() && offset->is_number_integer())
         item.offset = offset->get<std::int64_t>();
     QString title = textOf(e, "title");
@@ -74,6 +73,10 @@ ChartNewsItem ChartNewsItem::fromJson(const Json& e) {
             item.link = textOf(*data, "link");
     }
     return item;
+}
+
+QString ChartNewsItem::strTime() const {
+    return calendarDisplayTime(time.toSecsSinceEpoch()).toString("MM-dd HH:mm:ss");
 }
 
 std::string ChartNewsData::requestUrl(const StockInfo& stock, std::int64_t cursor) {

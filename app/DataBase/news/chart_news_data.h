@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <span>
@@ -22,8 +23,11 @@ struct ChartNewsItem {
     QString id;
     ChartNewsType type = ChartNewsType::Flash;
     QString title;
-    QString strTime;
+    // The entry's moment; strTime() reads it "MM-dd HH:mm:ss" in the display time zone.
+    QDateTime time;
     QString link;
+
+    QString strTime() const;
 
     static ChartNewsItem fromJson(const nlohmann::ordered_json& element);
 };

@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/NetModule/events/notify_center.h"
 
 namespace quillon {
+
+std::string UserNewsInfo::strTime() const {
+    if (!msgTime.isValid()) return {};
+    return calendarDisplayTime(msgTime.toSecsSinceEpoch())
+        .toString("yyyy/MM/dd HH:mm:ss")
+        .toStdString();
+}
 
 void UserNewsMgr::pushNews(const UserNewsInfo& news) {
     bool matched = false;
@@ -12,7 +20,6 @@ void UserNewsMgr::pushNews(const UserNewsInfo& news) {
         if (held.msgID != news.msgID) continue;
         matched = true;
         held.content = news.content;
-        held.strTime = news.strTime;
         held.title = news.title;
         held.status = news.status;
         held.msgType = news.msgType;

@@ -18,8 +18,9 @@ struct UserNewsInfo {
     std::string title;
     std::string content;
     std::string msgID;
-    // msgTime as "yyyy/MM/dd HH:mm:ss".
-    std::string strTime;
+    // msgTime as "yyyy/MM/dd HH:mm:ss" in the display time zone, made when read so that a zone
+    // switch shows at once; empty without a time.
+    std::string strTime() const;
     // 0 unread, 1 read.
     int status = 0;
 };

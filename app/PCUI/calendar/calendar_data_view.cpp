@@ -227,7 +227,11 @@ CalendarDataView::CalendarDataView(std::shared_ptr<CalendarHomeState> home, QWid
     : CalendarDayPage(std::move(home), Look{}, parent) {
     setObjectName("calendarDataView");
     addNotify(topics::kUpateCalendarDate, [this] { onUpdate(); });
-    addNotify(topics::kChangeTimeZone, [this] { rebuild(); });
+    // Another zone's day may lie on other service days: those not held are asked for.
+    addNotify(topics::kChangeTimeZone, [this] {
+        getRequestDate(QDateTime(QDate::fromString(strDate, "yyyy-MM-dd"), QTime(12, 0)));
+        rebuild();
+    });
     addNotify(topics::kShowCalendarSelLiDuoKon, [] { showLiDuoKongView(); });
     filterSub_ =
         EventDispatch::GetInstance().listen(events::kShowCalendarFilter, [this](bool shown) {
@@ -242,11 +246,11 @@ void CalendarDataView::showLiDuoKongView() {
 }
 
 bool CalendarDataView::held(const QString& key) const {
-    return CalendarDataManager::GetInstance().doesItExistCalenDate(key);
+    return CalendarDataManager::GetInstance().displayDayHeld(CalendarDataManager::Kind::Data, key);
 }
 
 void CalendarDataView::send(const QString& key) {
-    CalendarDataManager::GetInstance().sendRequestRiliData(key);
+    CalendarDataManager::GetInstance().requestDisplayDay(CalendarDataManager::Kind::Data, key);
 }
 
 QWidget* CalendarDataView::stripReplacement() {
@@ -259,11 +263,11 @@ QWidget* CalendarDataView::stripReplacement() {
 }
 
 QWidget* CalendarDataView::buildRows(const QString& key) {
-    const auto* list = CalendarDataManager::GetInstance().getCalenDateModel(key);
-    if (!list || list->empty()) return nullptr;
+    const auto list = CalendarDataManager::GetInstance().displayDayReleases(key);
+    if (list.empty()) return nullptr;
     std::vector<QWidget*> rows;
     QDateTime previous;
-    for (const auto& release : *list) {
+    for (const auto& release : list) {
         if (rows.empty() || release->pubTime != previous) {
             // A time header over the releases that share a moment.
             const QColor dot = important(release->star, SkinMgr::DisableFont());
@@ -287,7 +291,9 @@ QWidget* CalendarDataView::buildRows(const QString& key) {
             rows.push_back(header);
             previous = release->pubTime;
         }
-        rows.push_back(new CalendarDataCell(release, key, clockCallback()));
+        // Reminders name the service day that holds the release.
+        rows.push_back(new CalendarDataCell(release, calendarDayKey(release->pubTime.date()),
+                                            clockCallback()));
     }
     return guidedList(rows);
 }

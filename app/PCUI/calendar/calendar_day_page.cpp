@@ -41,7 +41,7 @@ CalendarDayPage::CalendarDayPage(std::shared_ptr<CalendarHomeState> home, Look l
       BasePageState(this),
       home_(std::move(home)),
       calendarController(std::make_shared<CalendarController>()),
-      strDate(calendarDayKey(QDate::currentDate())),
+      strDate(calendarDayKey(displayNow().date())),
       look_(look) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -83,7 +83,7 @@ CalendarDayPage::CalendarDayPage(std::shared_ptr<CalendarHomeState> home, Look l
     CalendarCarousel::Params params;
     params.controller = calendarController;
     params.calendarShow = mShowType;
-    params.initDate = QDateTime::currentDateTime();
+    params.initDate = displayNow();
     params.pageWidth = kPageWidth;
     carousel_ = new CalendarCarousel(std::move(params), stripArea_);
     carousel_->setObjectName("calendarStrip");
@@ -96,8 +96,8 @@ CalendarDayPage::CalendarDayPage(std::shared_ptr<CalendarHomeState> home, Look l
         S().messageByName("backToday"), SkinMgr::Orange(),
         [this] {
             controller().goToToday();
-            provider_.setSecondCurrentPageTime(QDateTime::currentDateTime());
-            getRequestDate(QDateTime::currentDateTime());
+            provider_.setSecondCurrentPageTime(displayNow());
+            getRequestDate(displayNow());
         },
         SkinMgr::Orange());
     back->setObjectName("calendarBackToday");
@@ -122,8 +122,8 @@ CalendarDayPage::~CalendarDayPage() {
 }
 
 void CalendarDayPage::setUpPage() {
-    provider_.setSecondInitDate(QDateTime::currentDateTime());
-    getRequestDate(QDateTime::currentDateTime());
+    provider_.setSecondInitDate(displayNow());
+    getRequestDate(displayNow());
     mShowType =
         home_->bShowMonth ? CalendarShow::CalendarShowMonth : CalendarShow::CalendarShowWeek;
     if (mShowType == CalendarShow::CalendarShowMonth)
@@ -193,8 +193,7 @@ void CalendarDayPage::buildStrip() {
     if (replacement_) return;
     const bool month = mShowType == CalendarShow::CalendarShowMonth;
     if (!provider_.firstCurrentPageTime())
-        provider_.setInitFirstDate(
-            provider_.secondCurrentPageTime().value_or(QDateTime::currentDateTime()));
+        provider_.setInitFirstDate(provider_.secondCurrentPageTime().value_or(displayNow()));
     header_->setVisible(month);
     backToday_->setVisible(month);
     title_->setText(monthTitle(*provider_.firstCurrentPageTime()));
@@ -220,7 +219,7 @@ QWidget* CalendarDayPage::dayCell(const QDateTime& day, bool previous, bool next
     const bool outside = month && (previous || next);
     const QDateTime selectedDay = provider_.secondCurrentPageTime().value_or(QDateTime());
     const bool selected = !outside && selectedDay.isValid() && sameDay(day, selectedDay);
-    const bool today = sameDay(day, QDateTime::currentDateTime());
+    const bool today = sameDay(day, displayNow());
     const QColor text = selected  ? QColor(Qt::white)
                         : outside ? SkinMgr::LightFont()
                         : today   ? SkinMgr::Orange()
@@ -274,9 +273,8 @@ void CalendarDayPage::buildList() {
         if (QWidget* w = listLayout_->itemAt(i)->widget()) w->hide();
     clearLayout(listLayout_);
     if (iWaitSeconds > kMaxWaitSeconds) {
-        auto* retry = new NoNetworkUI([this] {
-            getRequestDate(controller().pendingDate.value_or(QDateTime::currentDateTime()));
-        });
+        auto* retry = new NoNetworkUI(
+            [this] { getRequestDate(controller().pendingDate.value_or(displayNow())); });
         retry->setObjectName("calendarNoNetwork");
         listLayout_->addWidget(retry);
         listLayout_->addStretch(1);

@@ -125,19 +125,20 @@ CalendarEventView::CalendarEventView(std::shared_ptr<CalendarHomeState> home, QW
 }
 
 bool CalendarEventView::held(const QString& key) const {
-    return CalendarDataManager::GetInstance().doesItExistCalenEvent(key);
+    return CalendarDataManager::GetInstance().displayDayHeld(CalendarDataManager::Kind::Event, key);
 }
 
 void CalendarEventView::send(const QString& key) {
-    CalendarDataManager::GetInstance().sendRequestRiliEvent(key);
+    CalendarDataManager::GetInstance().requestDisplayDay(CalendarDataManager::Kind::Event, key);
 }
 
 QWidget* CalendarEventView::buildRows(const QString& key) {
-    const auto* list = CalendarDataManager::GetInstance().getCalenEventModel(key);
-    if (!list || list->empty()) return nullptr;
+    const auto list = CalendarDataManager::GetInstance().displayDayEvents(key);
+    if (list.empty()) return nullptr;
     std::vector<QWidget*> rows;
-    for (const auto& event : *list)
-        rows.push_back(new CalendarEventCell(event, key, clockCallback()));
+    for (const auto& event : list)
+        rows.push_back(
+            new CalendarEventCell(event, calendarDayKey(event->eventTime.date()), clockCallback()));
     return guidedList(rows);
 }
 

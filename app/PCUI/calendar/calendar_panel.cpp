@@ -79,7 +79,10 @@ void CalendarHomeView::selectTab(int index) {
 }
 
 void CalendarHomeView::tapRefresh() {
-    CalendarDataManager::GetInstance().sendRequestRiliData(state_->strDataDate);
+    // The shown day may span two of the service's days.
+    CalendarDataManager& data = CalendarDataManager::GetInstance();
+    for (const QString& key : CalendarDataManager::serviceDaysOf(state_->strDataDate))
+        data.sendRequestRiliData(key);
 }
 
 void CalendarHomeView::tapFilter() {

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/DataBase/coins/service_json.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/feedback/feedback_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
@@ -46,6 +47,11 @@ constexpr char32_t kAddPictureGlyph = 0xE52A;
 
 QString orange() {
     return QColor::fromRgba(kOrange).name();
+}
+
+// The service writes its times on China time; the user reads them in the display time zone.
+QString shownTime(const std::optional<std::string>& serviceTime) {
+    return displayServiceTime(QString::fromStdString(serviceTime.value_or("")));
 }
 
 // A request of the feedback service whose failure (no reply at all) also reaches `failed`.
@@ -284,8 +290,7 @@ void FeedbackContentPage::rebuild() {
         row->addStretch(1);
         column_->addLayout(row);
     }
-    QLabel* created =
-        panelText(QString::fromStdString(createdAt_.value_or("")), 12, SkinMgr::TipFont());
+    QLabel* created = panelText(shownTime(createdAt_), 12, SkinMgr::TipFont());
     created->setContentsMargins(UiScale::margins(12, 0, 12, 12));
     column_->addWidget(created);
     column_->addWidget(panelLine(SkinMgr::Line()));
@@ -327,8 +332,7 @@ void FeedbackContentPage::rebuild() {
             content->setTextInteractionFlags(Qt::TextSelectableByMouse);
             texts->addWidget(content);
         }
-        texts->addWidget(
-            panelText(QString::fromStdString(m.time.value_or("")), 12, SkinMgr::TipFont()));
+        texts->addWidget(panelText(shownTime(m.time), 12, SkinMgr::TipFont()));
         row->addLayout(texts, 1);
         rows->addLayout(row);
         rows->addWidget(panelLine(SkinMgr::PrimaryBg()));
@@ -780,7 +784,7 @@ class FeedbackCard final : public QWidget {
                          answered ? QColor::fromRgba(kOrange) : SkinMgr::LightFont());
         state_->setPalette(palette);
         text_->setText(QString::fromStdString(ticket.text.value_or("")));
-        created_->setText(QString::fromStdString(ticket.createdAt.value_or("")));
+        created_->setText(shownTime(ticket.createdAt));
         if (ticket.data != addresses_) showPictures(ticket.data);
     }
 

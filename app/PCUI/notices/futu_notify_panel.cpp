@@ -117,6 +117,8 @@ FutuNotifyPanel::FutuNotifyPanel(QWidget* parent) : NScrollControl(parent) {
     view()->setItemDelegateForColumn(1, new TitleDelegate(this));
     resetListData();
     updates_ = observe(topics::kUpdateDotNum, this, [this] { resetListData(); });
+    // The times column follows a switch of the display time zone.
+    zone_ = observe(topics::kChangeTimeZone, this, [this] { resetListData(); });
 }
 
 FutuNotifyPanel::~FutuNotifyPanel() = default;
@@ -128,7 +130,7 @@ std::array<double, 3> FutuNotifyPanel::columnWidths(double available) {
 void FutuNotifyPanel::resetListData() {
     rows_.clear();
     for (const UserNewsInfo& news : UserNewsMgr::getInstance().vtUserNews())
-        rows_.push_back({news.content, news.status == 1, news.title, news.strTime, news.msgID,
+        rows_.push_back({news.content, news.status == 1, news.title, news.strTime(), news.msgID,
                          shownText(news.content)});
     model_->reset();
 }

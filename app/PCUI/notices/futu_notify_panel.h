@@ -53,6 +53,7 @@ class FutuNotifyPanel final : public NScrollControl {
     std::vector<FutuNotifyModel> rows_;
     Model* model_ = nullptr;
     engine::Subscription updates_;
+    engine::Subscription zone_;
 };
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/news/user_news_mgr.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/config.h"
@@ -172,13 +173,14 @@ void NotifyListPage::rebuild() {
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(UiScale::px(12), UiScale::px(6), UiScale::px(12), UiScale::px(12));
     rows->setSpacing(UiScale::px(8));
-    const QDateTime now = QDateTime::currentDateTime();
+    // Today on the server clock in the display time zone, as the times are shown.
+    const QDateTime now = displayNow();
     const double textWidth = 360 - 24 - 24;
     for (std::size_t i = 0; i < infoList_.size() && i < ids_.size(); ++i) {
         const UserNewsInfo* news = UserNewsMgr::getInstance().getUserNews(ids_[i]);
         if (!news) continue;
         const XmltData& data = infoList_[i];
-        auto* time = styledLabel(timeText(news->strTime, now),
+        auto* time = styledLabel(timeText(news->strTime(), now),
                                  Font::TipFont_SmallSize_NormalWeight(), Font::SMALL_FONT_SIZE());
         time->setObjectName(QStringLiteral("notifyItemTime"));
         time->setAlignment(Qt::AlignCenter);

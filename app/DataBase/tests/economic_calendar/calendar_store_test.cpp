@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/economic_calendar/calendar_clock_manager.h"
 #include "app/DataBase/economic_calendar/calendar_data_manager.h"
 #include "app/DataBase/economic_calendar/calendar_filter_manager.h"
@@ -106,6 +107,78 @@ TEST_F(CalendarStore, DaysArriveFromTheServiceAndAreAskedOnce) {
     ASSERT_NE(data().getCalenDateModel("2001-01-01"), nullptr);
     EXPECT_TRUE(data().getCalenDateModel("2001-01-01")->empty());
     EXPECT_EQ(data().getCalenDateModel("2001-01-02"), nullptr);
+}
+
+// A day of the calendar is a day of the display time zone: in New York it gathers the releases
+// of two of the service's China days, in time order, and the untimed releases of its own date.
+TEST_F(CalendarStore, ADayListsTheReleasesOfTheDisplayZonesDay) {
+    const auto release = [&](std::int64_t id, const char* china) {
+        Json e = element(id, "美国", 2, false, china);
+        const QDateTime time = QDateTime::fromString(china, "yyyy-MM-dd HH:mm:ss");
+        e["pub_time_unix"] =
+            QDateTime(time.date(), time.time(), calendarServiceZone()).toSecsSinceEpoch();
+        return e;
+    };
+    ASSERT_TRUE(data().takeReply(
+        CalendarDataManager::Kind::Data, "2026-12-17",
+        bytes(
+            reply(Json::array({release(1, "2026-12-17 09:30:00"), release(2, "2026-12-17 15:00:00"),
+                               release(3, "2026-12-17 17:30:00"), release(4, "2026-12-17 20:30:00"),
+                               release(5, "2026-12-17 00:00:00")})))));
+    // The service may list a release beside its own day too: it shows once.
+    ASSERT_TRUE(data().takeReply(
+        CalendarDataManager::Kind::Data, "2026-12-18",
+        bytes(reply(
+            Json::array({release(4, "2026-12-17 20:30:00"), release(6, "2026-12-18 02:00:00"),
+                         release(7, "2026-12-18 09:30:00"), release(8, "2026-12-18 15:00:00")})))));
+    const auto shown = [&](const char* day) {
+        std::vector<std::pair<std::int64_t, std::string>> out;
+        for (const auto& r : data().displayDayReleases(day))
+            out.emplace_back(
+                r->dataId.value_or(-1),
+                r->timeText == QString::fromUtf8("待公布")
+                    ? std::string("待公布")
+                    : calendarDisplayTime(r->pubTimeUnix).toString("MM-dd HH:mm").toStdString());
+        return out;
+    };
+    const auto zone = [](std::int64_t tZone) {
+        TimeZoneData::Init();
+        TimeZoneData::UpdateTimeDiffHourAt(1797510600);
+        SettingData::GetInstance().tZone.setValue(tZone);
+        TimeZoneData::UpdateTimeZone();
+    };
+    using Rows = std::vector<std::pair<std::int64_t, std::string>>;
+
+    EXPECT_EQ(CalendarDataManager::serviceDaysOf("2026-12-17"), std::vector<QString>{"2026-12-17"});
+    EXPECT_EQ(shown("2026-12-17"), (Rows{{5, "待公布"},
+                                         {1, "12-17 09:30"},
+                                         {2, "12-17 15:00"},
+                                         {3, "12-17 17:30"},
+                                         {4, "12-17 20:30"}}));
+    EXPECT_TRUE(data().displayDayHeld(CalendarDataManager::Kind::Data, "2026-12-17"));
+
+    zone(1);
+    ASSERT_EQ(TimeZoneData::iTimeDiffSecond(), -13 * 3600) << "New York in winter";
+    EXPECT_EQ(CalendarDataManager::serviceDaysOf("2026-12-17"),
+              (std::vector<QString>{"2026-12-17", "2026-12-18"}));
+    EXPECT_EQ(shown("2026-12-17"), (Rows{{5, "待公布"},
+                                         {2, "12-17 02:00"},
+                                         {3, "12-17 04:30"},
+                                         {4, "12-17 07:30"},
+                                         {6, "12-17 13:00"},
+                                         {7, "12-17 20:30"}}));
+    // The morning release of the 17th is the evening before in New York.
+    EXPECT_EQ(shown("2026-12-16"), (Rows{{1, "12-16 20:30"}}));
+    EXPECT_FALSE(data().displayDayHeld(CalendarDataManager::Kind::Data, "2026-12-16"))
+        << "the service's 16th is not held";
+    EXPECT_TRUE(data().displayDayHeld(CalendarDataManager::Kind::Data, "2026-12-17"));
+
+    zone(3);
+    ASSERT_EQ(TimeZoneData::iTimeDiffSecond(), 3600) << "Tokyo";
+    EXPECT_EQ(CalendarDataManager::serviceDaysOf("2026-12-18"),
+              (std::vector<QString>{"2026-12-17", "2026-12-18"}));
+    EXPECT_EQ(shown("2026-12-18"),
+              (Rows{{6, "12-18 03:00"}, {7, "12-18 10:30"}, {8, "12-18 16:00"}}));
 }
 
 TEST_F(CalendarStore, AFailedReplyKeepsTheDayAndTellsTheUser) {

@@ -3,7 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/news/chart_news_data.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/tests/news/news_test_util.h"
 #include "app/NetModule/events/news_topics.h"
 #include "app/NetModule/events/notify_center.h"
@@ -47,7 +50,10 @@ TEST(ChartNewsItems, ReadsKindsTitlesAndLinks) {
     }
     const ChartNewsItem timed = ChartNewsItem::fromJson(
         Json::parse(R"({"display_datetime":"2026-03-05 20:30:07","offset":9,"id":12})"));
-    EXPECT_EQ(timed.strTime.toStdString(), "03-05 20:30:07");
+    // The service's China time; the panel reads it in the display time zone.
+    EXPECT_EQ(
+        timed.time.toSecsSinceEpoch(),
+        QDateTime(QDate(2026, 3, 5), QTime(20, 30, 7), calendarServiceZone()).toSecsSinceEpoch());
     EXPECT_EQ(timed.offset, 9);
     EXPECT_EQ(timed.id.toStdString(), "12");
 }
@@ -87,6 +93,21 @@ TEST_F(ChartNews, AddressesByMarketWithPlusEncoded) {
         EXPECT_EQ(ChartNewsData::openUrl(other), "");
         other.link = "https://n/a?id=1";
         EXPECT_EQ(ChartNewsData::openUrl(other), "https://n/a?id=1");
+    });
+}
+
+// An entry keeps its moment and reads it in the display time zone, also after a switch.
+TEST_F(ChartNews, EntryTimesReadInTheDisplayZone) {
+    in([](ChartNewsData&) {
+        const ChartNewsItem item = ChartNewsItem::fromJson(
+            nlohmann::ordered_json::parse(R"({"display_datetime":"2026-12-29 19:01:29"})"));
+        EXPECT_EQ(item.strTime().toStdString(), "12-29 19:01:29");
+        TimeZoneData::Init();
+        TimeZoneData::UpdateTimeDiffHourAt(item.time.toSecsSinceEpoch());
+        SettingData::GetInstance().tZone.setValue(std::int64_t{1});
+        TimeZoneData::UpdateTimeZone();
+        ASSERT_EQ(TimeZoneData::iTimeDiffSecond(), -13 * 3600) << "New York in winter";
+        EXPECT_EQ(item.strTime().toStdString(), "12-29 06:01:29");
     });
 }
 

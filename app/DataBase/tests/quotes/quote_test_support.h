@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,14 +44,5 @@ class QuoteWindow : public net_test::Windows {
 
     std::optional<engine::Engine::Scope> scope_;
 };
-
-// "HH:mm:ss" of a UNIX time in the zone of the test run.
-inline std::string localClock(std::time_t t) {
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char text[16];
-    std::strftime(text, sizeof text, "%H:%M:%S", &tm);
-    return text;
-}
 
 }  // namespace quillon::quotes_test

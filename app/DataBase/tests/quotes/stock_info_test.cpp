@@ -7,8 +7,11 @@
 #include <iterator>
 #include <limits>
 #include <random>
+#include <span>
 
+#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/quotes/added_info.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/tests/quotes/quote_test_support.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/PCData/skin_mgr.h"
@@ -347,7 +350,7 @@ TEST_F(StockInfoQuotes, FullQuotePostsInOrderAndTheEventLater) {
     EXPECT_EQ(posts.count(topics::kAdvQuote), 2);
 }
 
-TEST_F(StockInfoQuotes, TicksNewestFirstCappedAtOneHundred_LocalTime) {
+TEST_F(StockInfoQuotes, TicksNewestFirstCappedAtOneHundred_DisplayZone) {
     StockInfo& s = add("rb2410", "SHF");
     const std::int64_t t0 = 1718064000;
     for (int i = 0; i < 101; ++i)
@@ -356,10 +359,11 @@ TEST_F(StockInfoQuotes, TicksNewestFirstCappedAtOneHundred_LocalTime) {
     EXPECT_EQ(s.vtTick.front().strPrice, "3700.00");
     EXPECT_DOUBLE_EQ(s.vtTick.front().fPrice, 3700);
     EXPECT_EQ(s.vtTick.front().strPercent, s.strPercent);
-    EXPECT_EQ(s.vtTick.front().strTime, localClock(t0 + 100));
+    // 2024-06-11 00:01:40 UTC on the Beijing clock.
+    EXPECT_EQ(s.vtTick.front().strTime, "08:01:40");
     // The oldest (3600) was dropped by the 101st.
     EXPECT_EQ(s.vtTick.back().strPrice, "3601.00");
-    EXPECT_EQ(s.strLastUpdate, "最后更新:" + localClock(t0 + 100));
+    EXPECT_EQ(s.strLastUpdate, "最后更新:08:01:40");
 }
 
 TEST_F(StockInfoQuotes, DomesticFuturesTradeTexts) {
@@ -430,11 +434,11 @@ TEST_F(StockInfoQuotes, ShortQuoteChangesOnlyPriceTexts) {
     EXPECT_EQ(s.tColor.rgba(), 0xFF9E9E9Eu);
 }
 
-TEST_F(StockInfoQuotes, TradeStateBeforeAnyQuoteShowsTimeZero_LocalTime) {
+TEST_F(StockInfoQuotes, TradeStateBeforeAnyQuoteShowsTimeZero_DisplayZone) {
     StockInfo& s = add("rb2410", "SHF");
     Posts posts({topics::kUpdateTradeState});
     s.updateTradeState(TradeState::eTradeState_open, 1718100000);
-    EXPECT_EQ(s.strLastUpdate, "最后更新:" + localClock(0));
+    EXPECT_EQ(s.strLastUpdate, "最后更新:08:00:00");
     EXPECT_EQ(s.iNextOpenTimestamp, 1718100000);
     EXPECT_EQ(posts.total(), 0);
 
@@ -448,7 +452,7 @@ TEST_F(StockInfoQuotes, TradeStateBeforeAnyQuoteShowsTimeZero_LocalTime) {
     // A quote keeps the state and refreshes the text only.
     s.updateAdvanceQuote(quote(3650, 3600), 1718064000, AddedInfo::eAddedInfo_null);
     EXPECT_EQ(s.eTradeState, TradeState::eTradeState_close);
-    EXPECT_EQ(s.strLastUpdate, "最后更新:" + localClock(1718064000));
+    EXPECT_EQ(s.strLastUpdate, "最后更新:08:00:00");
     s.clearLastUpdateTime();
     EXPECT_EQ(s.iQuoteTime, 0);
 }
@@ -520,22 +524,40 @@ TEST(TickListStorage, ClearEmptiesAndTheListFillsAgainInOrder) {
     EXPECT_EQ(ticks.back().fPrice, 11);
 }
 
-// Tick and last-update times stay right across minute and hour boundaries, backwards jumps and
-// a summer-time change (2024-03-10 in Los Angeles, 2024-03-31 in Europe).
-TEST_F(StockInfoQuotes, TickTimesFollowEachQuoteTime_LocalTime) {
+// Tick and last-update times read in the display time zone, whatever the computer's zone,
+// across minute, hour and day boundaries and backwards jumps; a zone switch shows from the next
+// quote on, New York's summer hours included.
+TEST_F(StockInfoQuotes, TickTimesFollowEachQuoteTime_DisplayZone) {
+    struct Case {
+        std::int64_t time;
+        const char* shown;
+    };
+    const std::int64_t t0 = 1718064000;  // 2024-06-11 00:00:00 UTC
+    const Case beijing[] = {
+        {t0, "08:00:00"},         {t0 + 59, "08:00:59"},    {t0 + 60, "08:01:00"},
+        {t0 + 61, "08:01:01"},    {t0 + 3599, "08:59:59"},  {t0 + 3600, "09:00:00"},
+        {t0 + 10, "08:00:10"},    {t0 + 10, "08:00:10"},    {t0 - 1, "07:59:59"},
+        {t0 + 57599, "23:59:59"}, {t0 + 57600, "00:00:00"}, {0, "08:00:00"}};
+    const Case newYork[] = {{t0, "20:00:00"}, {t0 + 14399, "23:59:59"}, {t0 + 14400, "00:00:00"}};
     StockInfo& s = add("rb2410", "SHF");
-    const std::int64_t t0 = 1718064000;
-    const std::int64_t times[] = {t0,         t0 + 59,    t0 + 60,    t0 + 61,    t0 + 3599,
-                                  t0 + 3600,  t0 + 10,    t0 + 10,    t0 - 1,     1710064799,
-                                  1710064800, 1711846799, 1711846800, 1711846861, 0};
     double price = 3600;
-    for (const std::int64_t t : times) {
-        price += 1;
-        s.updateAdvanceQuote(quote(price, 3600), t, AddedInfo::eAddedInfo_null);
-        ASSERT_FALSE(s.vtTick.empty());
-        EXPECT_EQ(s.vtTick.front().strTime, localClock(static_cast<std::time_t>(t))) << t;
-        EXPECT_EQ(s.strLastUpdate, "最后更新:" + localClock(static_cast<std::time_t>(t))) << t;
-    }
+    const auto check = [&](std::span<const Case> cases) {
+        for (const Case& c : cases) {
+            price += 1;
+            s.updateAdvanceQuote(quote(price, 3600), c.time, AddedInfo::eAddedInfo_null);
+            ASSERT_FALSE(s.vtTick.empty());
+            EXPECT_EQ(s.vtTick.front().strTime, c.shown) << c.time;
+            EXPECT_EQ(s.strLastUpdate, std::string("最后更新:") + c.shown) << c.time;
+        }
+    };
+    check(beijing);
+
+    TimeZoneData::Init();
+    TimeZoneData::UpdateTimeDiffHourAt(t0);
+    SettingData::GetInstance().tZone.setValue(std::int64_t{1});
+    TimeZoneData::UpdateTimeZone();
+    ASSERT_EQ(TimeZoneData::iTimeDiffSecond(), -12 * 3600) << "New York in summer";
+    check(newYork);
 }
 
 // Texts that did not change are kept, but every change of a price or of the decimals shows.

@@ -5,9 +5,11 @@
 
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/alerts/warn_data.h"
+#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/news/ad_data.h"
 #include "app/DataBase/news/news_data_manager.h"
 #include "app/DataBase/news/user_news_mgr.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/business_manager.h"
 #include "app/DataBase/windows/dialog_mgr.h"
 #include "app/NetModule/handle_msg.h"
@@ -324,9 +326,21 @@ TEST_F(NoticeHandlers, PushedNoticesAreSkippedOnlyWithoutIdOrText) {
     EXPECT_EQ(posts.count(topics::kUpdateDotNum), 1);
 }
 
-TEST_F(NoticeHandlers, NoticeTimesShowInChinaStandardTime) {
+// A notice keeps its moment and reads it in the display time zone, also after a switch.
+TEST_F(NoticeHandlers, NoticeTimesShowInTheDisplayZone) {
     route(userNews({{"a", "t", "c", 1718064000}}));  // 2024-06-11 00:00:00 UTC
-    EXPECT_EQ(UserNewsMgr::getInstance().getUserNews("a")->strTime, "2024/06/11 08:00:00");
+    const UserNewsInfo* news = UserNewsMgr::getInstance().getUserNews("a");
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->strTime(), "2024/06/11 08:00:00");
+
+    TimeZoneData::Init();
+    TimeZoneData::UpdateTimeDiffHourAt(1718064000);
+    SettingData::GetInstance().tZone.setValue(std::int64_t{1});
+    TimeZoneData::UpdateTimeZone();
+    ASSERT_EQ(TimeZoneData::iTimeDiffSecond(), -12 * 3600) << "New York in summer";
+    EXPECT_EQ(news->strTime(), "2024/06/10 20:00:00");
+    SettingData::GetInstance().tZone.setValue(std::int64_t{0});
+    TimeZoneData::UpdateTimeZone();
 }
 
 TEST_F(NoticeHandlers, AVisitorSeesANoticeUnreadOnceAndReadOnTheNextLoad) {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
@@ -34,8 +35,8 @@ class PanelCalendarBook final : public ChartCalendarBook {
     }
 };
 
-QString localTime(std::int64_t seconds) {
-    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+QString shownTime(std::int64_t seconds) {
+    return calendarDisplayTime(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 }  // namespace
@@ -51,8 +52,8 @@ double ChartCalendarPanel::heightFor(std::size_t releases) {
 
 QString ChartCalendarPanel::headerText(std::span<const std::int64_t> sortedTimes) {
     if (sortedTimes.empty()) return {};
-    QString text = localTime(sortedTimes.front());
-    if (sortedTimes.size() > 1) text += QStringLiteral("~") + localTime(sortedTimes.back());
+    QString text = shownTime(sortedTimes.front());
+    if (sortedTimes.size() > 1) text += QStringLiteral("~") + shownTime(sortedTimes.back());
     return text;
 }
 

@@ -27,7 +27,7 @@ class ChartCalendarPanel : public BasePopupPanel, public BasePageState {
     static double getWidth();
     // The content's height for a number of releases; more than five scroll.
     static double heightFor(std::size_t releases);
-    // Local times "yyyy-MM-dd HH:mm:ss", the earliest first.
+    // Times "yyyy-MM-dd HH:mm:ss" in the display time zone, the earliest first.
     static QString headerText(std::span<const std::int64_t> sortedTimes);
 
     const std::vector<std::shared_ptr<CalendarDateModel>>& releases() const { return releases_; }

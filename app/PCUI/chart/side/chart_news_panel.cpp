@@ -91,14 +91,15 @@ void ChartNewsList::paintEvent(QPaintEvent*) {
         const ChartNewsItem& item = items[static_cast<std::size_t>(row)];
         const QRect box(0, top, viewport()->width(), h);
         if (row == hover_) p.fillRect(box, SkinMgr::MinorBg());
-        const int timeWidth = metrics.horizontalAdvance(item.strTime);
+        const QString time = item.strTime();
+        const int timeWidth = metrics.horizontalAdvance(time);
         const QRect timeBox(box.right() - pad - timeWidth, top, timeWidth, h);
         const QRect titleBox(pad, top, std::max(0, timeBox.left() - UiScale::px(50) - pad), h);
         p.setPen(SkinMgr::LightFont());
         p.drawText(
             titleBox, Qt::AlignLeft | Qt::AlignVCenter,
             metrics.elidedText(markOf(item.type) + item.title, Qt::ElideRight, titleBox.width()));
-        p.drawText(timeBox, Qt::AlignLeft | Qt::AlignVCenter, item.strTime);
+        p.drawText(timeBox, Qt::AlignLeft | Qt::AlignVCenter, time);
     }
 }
 
@@ -170,6 +171,7 @@ ChartNewsPanel::ChartNewsPanel(KLineParse& chart, QWidget* parent)
     subs_.push_back(observe(topics::kOpenStockInfo, this, [again](StockInfo*) { again(); }));
     // A language switch rewrites the captions at once.
     subs_.push_back(observe(topics::kSetLanguage, this, [this] { rebuild(); }));
+    subs_.push_back(observe(topics::kChangeTimeZone, this, [this] { rebuild(); }));
     subs_.push_back(observe(topics::kSwitchStockInfo, this,
                             [again](const topics::ChartStockSwitch&) { again(); }));
     rebuild();

@@ -13,7 +13,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/feedback/feedback_data.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/PCUI/feedback/feedback_page.h"
 #include "app/PCUI/tests/about_coins_feedback/screens_fixture.h"
 
@@ -251,6 +253,38 @@ TEST_F(FeedbackPagesTest, TextsOfTheTicketAndItsThreadShowAsWritten) {
         EXPECT_GE(label->sizeHint().width(),
                   QFontMetrics(label->font()).horizontalAdvance(written) * 9 / 10);
     }
+    page->closeContent();
+    page->removeOverlay();
+}
+
+// The service writes its times on China time; in New York's zone the thread and the ticket show
+// them on New York's clock, never as the service wrote them.
+TEST_F(FeedbackPagesTest, TheThreadsTimesReadInTheDisplayZone) {
+    {
+        engine::Engine::Scope scope(*engine_);
+        TimeZoneData::Init();
+        TimeZoneData::UpdateTimeDiffHourAt(QDateTime::currentSecsSinceEpoch());
+        SettingData::GetInstance().tZone.setValue(std::int64_t{1});
+        TimeZoneData::UpdateTimeZone();
+    }
+    FeedbackPage* page = open();
+    FeedbackContentPage* thread = openNewThread(page);
+    ASSERT_TRUE(thread);
+    engine::Engine::Scope scope(*engine_);
+    const std::int64_t shift = TimeZoneData::iTimeDiffSecond();
+    ASSERT_LE(shift, -12 * 3600) << "New York";
+    const std::string written = thread->messages().front().time.value_or("");
+    const QDateTime china = QDateTime::fromString(QString::fromStdString(written),
+                                                  QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    ASSERT_TRUE(china.isValid()) << written;
+    const QString newYork = china.addSecs(shift).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    std::vector<std::string> times;
+    for (QLabel* label : thread->findChildren<QLabel*>()) {
+        EXPECT_NE(label->text().toStdString(), written) << "a time as the service wrote it";
+        if (label->text() == newYork) times.push_back(newYork.toStdString());
+    }
+    // The ticket's own time and its one message, both written at the submission.
+    EXPECT_GE(times.size(), 1u) << newYork.toStdString();
     page->closeContent();
     page->removeOverlay();
 }

@@ -105,7 +105,9 @@ class CalendarScreens : public testing::CalendarWindow<CalendarWithPictures> {
 TEST_F(CalendarScreens, OpensOnTodaysReleasesAndPagesThroughMonthsAcrossTheYear) {
     openPanel();
     ASSERT_TRUE(pumpUntil([&] { return loaded(); }));
-    EXPECT_EQ(dataPage()->shownDay(), calendarDayKey(QDate::currentDate()));
+    // Today is the display zone's day (China time by default), whatever the computer's zone.
+    const QDate today = QDateTime::currentDateTime().toTimeZone(QTimeZone(8 * 3600)).date();
+    EXPECT_EQ(dataPage()->shownDay(), calendarDayKey(today));
     EXPECT_EQ(panel_->homeView()->state().strDataDate, dataPage()->shownDay());
     CalendarCarousel* strip = dataPage()->carousel();
     EXPECT_EQ(strip->days().size(), 7u);
@@ -116,19 +118,13 @@ TEST_F(CalendarScreens, OpensOnTodaysReleasesAndPagesThroughMonthsAcrossTheYear)
     EXPECT_TRUE(panel_->homeView()->state().bShowMonth);
     QLabel* title = find<QLabel>("calendarPageTitle", dataPage());
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(
-        title->text(),
-        QString("%1年%2月").arg(QDate::currentDate().year()).arg(QDate::currentDate().month()));
+    EXPECT_EQ(title->text(), QString("%1年%2月").arg(today.year()).arg(today.month()));
     // Thirteen months on is the next year's same month, whatever today is.
     for (int i = 0; i < 12; ++i)
         click(find<QWidget>("calendarNextPage"));
-    EXPECT_EQ(
-        title->text(),
-        QString("%1年%2月").arg(QDate::currentDate().year() + 1).arg(QDate::currentDate().month()));
+    EXPECT_EQ(title->text(), QString("%1年%2月").arg(today.year() + 1).arg(today.month()));
     click(find<QWidget>("calendarBackToday"));
-    EXPECT_EQ(
-        title->text(),
-        QString("%1年%2月").arg(QDate::currentDate().year()).arg(QDate::currentDate().month()));
+    EXPECT_EQ(title->text(), QString("%1年%2月").arg(today.year()).arg(today.month()));
     click(find<QWidget>("calendarMonth"));
     ASSERT_TRUE(pumpUntil([&] { return strip->show() == CalendarShow::CalendarShowWeek; }));
 }
@@ -399,8 +395,13 @@ TEST_F(CalendarScreens, AWaitEndsOnlyWhenTheShownDayArrives) {
         EXPECT_EQ(page->waitSeconds(), 0);
         EXPECT_EQ(find<QWidget>("calendarLoading", page), nullptr);
         if (c.kind == CalendarDataManager::Kind::Data) {
-            const int expected =
-                static_cast<int>(service_.releases(calendarDayKey(b).toStdString()).size());
+            // The day's own releases: the service also lists the soon one beside its day.
+            const std::string day = calendarDayKey(b).toStdString();
+            const auto listed = service_.releases(day);
+            const int expected = static_cast<int>(
+                std::count_if(listed.begin(), listed.end(), [&](const auto& release) {
+                    return release["pub_time"].template get<std::string>().starts_with(day);
+                }));
             ASSERT_GT(expected, 0);
             EXPECT_EQ(rows("calendarRelease_"), expected);
         } else {

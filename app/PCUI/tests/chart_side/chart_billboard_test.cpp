@@ -235,19 +235,21 @@ TEST_F(BillboardTab, TheCalendarPanelListsTheTappedMarksReleasesUnderTheirTimes)
         charts.addCalendarData(release(id, early));
     for (std::int64_t id = 4; id <= 7; ++id)
         charts.addCalendarData(release(id, late));
+    // 2024-06-10 13:30 and 17:30 UTC on the Beijing clock, whatever the computer's zone.
     const auto local = [](std::int64_t t) {
-        return QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return t == early ? std::string("2024-06-10 21:30:00") : std::string("2024-06-11 01:30:00");
     };
     const std::vector<CalendarPos> one{{{10, 10}, early}};
     ChartCalendarPanel single(one);
     EXPECT_EQ(single.releases().size(), 3u);
-    EXPECT_EQ(ChartCalendarPanel::headerText(single.times()), local(early));
+    EXPECT_EQ(ChartCalendarPanel::headerText(single.times()).toStdString(), local(early));
     EXPECT_DOUBLE_EQ(ChartCalendarPanel::heightFor(3), 360);
     // Marks in either order show the earlier time first; seven releases scroll past five.
     const std::vector<CalendarPos> two{{{30, 10}, late}, {{10, 10}, early}};
     ChartCalendarPanel both(two);
     EXPECT_EQ(both.releases().size(), 7u);
-    EXPECT_EQ(ChartCalendarPanel::headerText(both.times()), local(early) + "~" + local(late));
+    EXPECT_EQ(ChartCalendarPanel::headerText(both.times()).toStdString(),
+              local(early) + "~" + local(late));
     EXPECT_DOUBLE_EQ(ChartCalendarPanel::heightFor(7), 560);
     EXPECT_DOUBLE_EQ(ChartCalendarPanel::getWidth(), 348);
 }

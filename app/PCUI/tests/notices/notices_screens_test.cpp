@@ -4,10 +4,14 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <QTimeZone>
 #include <cstdlib>
 
 #include "app/DataBase/account/user_data.h"
+#include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/news/user_news_mgr.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/NetModule/socket_helper.h"
@@ -72,7 +76,6 @@ class NoticeScreens : public net_test::Windows {
         n.title = "标题" + id;
         n.content = content;
         n.msgTime = at;
-        n.strTime = at.toString("yyyy/MM/dd HH:mm:ss").toStdString();
         UserNewsMgr::getInstance().pushNews(n);
     }
     UserNewsMgr& mgr() {
@@ -157,6 +160,76 @@ TEST_F(NoticeScreens, TimesShowTodayOrTheDayWithoutTheYear) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(NotifyListPage::timeText(c.strTime, now).toStdString(), c.shown) << c.strTime;
+}
+
+// The list page and the dock's table read a notice's moment in the display time zone; "today"
+// is the display zone's day, and the table follows a switch of the zone at once.
+TEST_F(NoticeScreens, TimesReadInTheDisplayZone) {
+    const QDateTime spring(QDate(2025, 3, 3), QTime(9, 5), QTimeZone(8 * 3600));
+    store("spring", 1, "x", 1, spring);
+    store("now", 1, "x", 1, QDateTime::currentDateTime());
+    mgr().sort();
+    const auto listed = [&] {
+        NotifyListPage* page = nullptr;
+        {
+            engine::Engine::Scope scope(*engine_);
+            page = NotifyListPage::open(&host(), {0, 0});
+        }
+        drainEvents();
+        std::vector<std::string> times;
+        for (QLabel* time : page->findChildren<QLabel*>("notifyItemTime"))
+            times.push_back(time->text().toStdString());
+        engine::Engine::Scope scope(*engine_);
+        delete page;
+        return times;
+    };
+    FutuNotifyPanel* table = nullptr;
+    {
+        engine::Engine::Scope scope(*engine_);
+        table = new FutuNotifyPanel(&host());
+    }
+    const auto tabled = [&] {
+        std::vector<std::string> times;
+        for (const auto& row : table->rows())
+            times.push_back(row.strTime);
+        return times;
+    };
+    // "今天" and the minute of now, on either side of a minute's turn.
+    const auto today = [&](const std::string& shown, const QDateTime& before) {
+        engine::Engine::Scope scope(*engine_);
+        const std::string after = "今天 " + displayNow().toString("HH:mm").toStdString();
+        EXPECT_TRUE(shown == after || shown == "今天 " + before.toString("HH:mm").toStdString())
+            << shown;
+    };
+    const auto now = [&] {
+        engine::Engine::Scope scope(*engine_);
+        return displayNow();
+    };
+
+    QDateTime before = now();
+    std::vector<std::string> times = listed();
+    ASSERT_EQ(times.size(), 2u);
+    today(times[0], before);
+    EXPECT_EQ(times[1], "03月03日 09:05");
+    EXPECT_EQ(tabled()[1], "2025/03/03 09:05:00");
+
+    {
+        engine::Engine::Scope scope(*engine_);
+        TimeZoneData::Init();
+        TimeZoneData::UpdateTimeDiffHourAt(spring.toSecsSinceEpoch());
+        SettingData::GetInstance().tZone.setValue(std::int64_t{1});
+        TimeZoneData::UpdateTimeZone();
+        ASSERT_EQ(TimeZoneData::iTimeDiffSecond(), -13 * 3600) << "New York in winter";
+    }
+    drainEvents();
+    before = now();
+    times = listed();
+    ASSERT_EQ(times.size(), 2u);
+    today(times[0], before);
+    EXPECT_EQ(times[1], "03月02日 20:05");
+    EXPECT_EQ(tabled()[1], "2025/03/02 20:05:00");
+    engine::Engine::Scope scope(*engine_);
+    delete table;
 }
 
 TEST_F(NoticeScreens, LegacyPicturesMoveToTheCdn) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/settings/chart_style_data.h"
@@ -412,10 +413,11 @@ void CandlePainter::onHitTest() {
 struct KLineGridTimePainter::Labels {
     Labels() : text(chartFont(QStringLiteral("HanSans"), Font::SMALL_FONT_SIZE()), 8) {}
     TextCache text;
-    // Laid-out labels by bar time, valid for one period and one day.
+    // Laid-out labels by bar time, valid for one period, one day and one display zone.
     std::unordered_map<std::int64_t, QStaticText> byTime;
     QuoteType period = QuoteType::QuoteType_MAX;
     std::int64_t day = 0;
+    int zone = 0;
 };
 
 namespace {
@@ -443,7 +445,7 @@ QString timeToString(QuoteType type, std::int64_t seconds) {
             return at.toString("MM-dd HH:00");
         default: {
             const QDate today =
-                QDateTime::currentDateTime().toTimeZone(QTimeZone(kChinaOffset)).date();
+                QDateTime::currentDateTime().toTimeZone(QTimeZone(displayZoneOffset())).date();
             return at.toString(at.date() == today ? "HH:mm" : "MM-dd HH:mm");
         }
     }
@@ -472,12 +474,15 @@ void KLineGridTimePainter::paint(QPainter& painter, const QSizeF& size) {
     const ChartViewport* view = ChartViewport::of(chart_);
     if (!view) return;
     Labels& l = *labels_;
-    // Labels name "today" by the China day, so they are laid out anew when it turns.
-    const std::int64_t day = (QDateTime::currentSecsSinceEpoch() + kChinaOffset) / 86400;
-    if (l.period != chart_.eQuoteType || l.day != day || l.byTime.size() > 512) {
+    // Labels name "today" by the display zone's day, so they are laid out anew when it turns
+    // or the zone changes.
+    const int zone = displayZoneOffset();
+    const std::int64_t day = (QDateTime::currentSecsSinceEpoch() + zone) / 86400;
+    if (l.period != chart_.eQuoteType || l.day != day || l.zone != zone || l.byTime.size() > 512) {
         l.byTime.clear();
         l.period = chart_.eQuoteType;
         l.day = day;
+        l.zone = zone;
     }
     painter.setPen(SkinMgr::TipFont());
     painter.setFont(l.text.font());

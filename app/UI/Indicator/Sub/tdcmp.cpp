@@ -2,6 +2,7 @@
 #include <QPalette>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/skin_mgr.h"
@@ -102,9 +103,9 @@ class IndicatorTdcmpPainter : public OutIndicatorPaintUtils {
                     const double x = slot * TdcmpSamples::fItemWidth;
                     p.setPen(crossLinePaint);
                     p.drawLine(QPointF(x, kTitleHeight), QPointF(x, size.height()));
-                    const QDateTime at = QDateTime::fromSecsSinceEpoch(legend->time);
-                    legendTitle = QStringLiteral("时间: ") +
-                                  at.toLocalTime().toString(QStringLiteral("HH:mm:ss"));
+                    legendTitle =
+                        QStringLiteral("时间: ") +
+                        calendarDisplayTime(legend->time).toString(QStringLiteral("HH:mm:ss"));
                 }
                 if (const auto global = klineParse->crossGlobalPos()) {
                     const double y = paneY(global->y());

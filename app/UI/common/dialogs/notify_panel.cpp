@@ -131,7 +131,7 @@ void NotifyPanel::rebuild() {
         title->setWordWrap(true);
         column->addWidget(title);
         column->addSpacing(UiScale::px(6));
-        auto* time = styledLabel(QString::fromStdString(data_->strTime),
+        auto* time = styledLabel(QString::fromStdString(data_->strTime()),
                                  Font::TipFont_SmallSize_NormalWeight(), Font::SMALL_FONT_SIZE());
         time->setObjectName(QStringLiteral("noticeTime"));
         column->addWidget(time);

@@ -232,6 +232,34 @@ TEST_F(Axis, ATimeLabelAtEitherEdgeIsDrawnWhole) {
     EXPECT_GT(inkAt(500), whole * 9 / 10);
 }
 
+// The laid-out labels are the display zone's: a switch of the zone lays them out anew.
+TEST_F(Axis, TheTimeLabelsFollowASwitchOfTheDisplayZone) {
+    open(wavyBars(40), KLineType::candle, QuoteType::QuoteType_HOUR);
+    place(10, 0);
+    KLineGridTimePainter time(chart());
+    const std::int64_t at = chart().vtKLineNode[5].iTime;
+    view().vtGridNode = {GridNode{250, at}};
+    const auto drawn = [&] {
+        QImage image(500, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        time.paint(p, QSizeF(500, 0));
+        return image;
+    };
+    const QImage beijing = drawn();
+    const QString beijingText = gridTimeText(QuoteType::QuoteType_HOUR, at);
+    TimeZoneData::Init();
+    TimeZoneData::UpdateTimeDiffHourAt(at);
+    SettingData::GetInstance().tZone.setValue(std::int64_t{1});
+    TimeZoneData::UpdateTimeZone();
+    ASSERT_LE(TimeZoneData::iTimeDiffSecond(), -12 * 3600) << "New York";
+    EXPECT_NE(gridTimeText(QuoteType::QuoteType_HOUR, at), beijingText);
+    EXPECT_NE(drawn(), beijing) << "the label kept Beijing's time";
+    SettingData::GetInstance().tZone.setValue(std::int64_t{0});
+    TimeZoneData::UpdateTimeZone();
+    EXPECT_EQ(drawn(), beijing);
+}
+
 TEST_F(Axis, TheCrosshairTimeBoxStaysInsideTheStrip) {
     open(wavyBars(40), KLineType::candle, QuoteType::QuoteType_WEEKLY);
     place(10, 0);

@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include "app/DataBase/news/user_news_mgr.h"
@@ -180,7 +181,7 @@ class DialogQueueOnHome : public DialogQueue {
         news.title = "标题";
         news.content = "内容";
         news.msgType = 2;
-        news.strTime = "2024/05/01 09:30:00";
+        news.msgTime = QDateTime(QDate(2024, 5, 1), QTime(9, 30), QTimeZone(8 * 3600));
         UserNewsMgr::getInstance().pushNews(news);
     }
 };

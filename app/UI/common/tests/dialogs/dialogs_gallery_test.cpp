@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include "app/DataBase/news/user_news_mgr.h"
@@ -107,7 +108,7 @@ struct Gallery {
         news.content =
             "本周六 <b>22:00</b> 至 <font color=\"#FE7241\">次日 06:00</font> 进行系统维护，"
             "期间行情与交易服务暂停。<br/>详情请见<a href=\"https://e.test\">公告</a>。";
-        news.strTime = "2024/05/01 09:30:00";
+        news.msgTime = QDateTime(QDate(2024, 5, 1), QTime(9, 30), QTimeZone(8 * 3600));
         UserNewsMgr::getInstance().pushNews(news);
         auto* notices = new QVBoxLayout;
         notices->addWidget(new NotifyPanel("g1"), 0, Qt::AlignLeft);

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimeZone>
 #include <cstdlib>
 
 #include "app/DataBase/news/user_news_mgr.h"
@@ -22,7 +23,7 @@ class NoticePanel : public ControlsTest {
         news.msgType = type;
         news.title = "系统维护通知";
         news.content = content;
-        news.strTime = "2024/05/01 09:30:00";
+        news.msgTime = QDateTime(QDate(2024, 5, 1), QTime(9, 30), QTimeZone(8 * 3600));
         UserNewsMgr::getInstance().pushNews(news);
     }
     NotifyPanel* open(const std::string& id, engine::Future<QVariant>* result = nullptr) {
@@ -124,7 +125,7 @@ TEST_F(NoticePanel, AMarkedUpTitleIsShownAsText) {
         news.msgType = type;
         news.title = title.toStdString();
         news.content = "内容";
-        news.strTime = "2024/05/01 09:30:00";
+        news.msgTime = QDateTime(QDate(2024, 5, 1), QTime(9, 30), QTimeZone(8 * 3600));
         UserNewsMgr::getInstance().pushNews(news);
         NotifyPanel* panel = open(news.msgID);
         ASSERT_NE(panel, nullptr) << type;
