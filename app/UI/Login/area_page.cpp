@@ -119,8 +119,8 @@ void AreaPage::build() {
     _rowLayout->setSpacing(0);
     scroll->setWidget(_rows);
     scroll->viewport()->setPalette(listPalette);
-    new MyScrollbar(scroll);
-    column->addWidget(scroll, 1);
+    // The thumb's holder takes the list in: the holder is what the column lays out.
+    column->addWidget(new MyScrollbar(scroll), 1);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
