@@ -131,14 +131,22 @@ engine::Future<bool> UpdateManager::downloadFile(const std::string& url,
         removePackage(filePath);
         done.complete(false);
     };
+    // The client keeps its unfinished downloads, and with them this continuation: holding the
+    // client here too would keep both alive for good when a download never ends.
+    const std::weak_ptr<HttpTransport> client = http;
     http->download(url, filePath, std::move(progress), token)
-        .then([http, done, fail, url, filePath, sigPath,
+        .then([client, done, fail, url, filePath, sigPath,
                token](const engine::Result<engine::Unit>& package) {
             if (!package.ok()) {
                 fail("download of " + logUrl(url) + " failed: " + failureText(package.failure()));
                 return;
             }
-            http->download(signatureUrl(url), sigPath, {}, token)
+            const std::shared_ptr<HttpTransport> transport = client.lock();
+            if (!transport) {
+                fail("no HTTP client left to download the signature of " + logUrl(url));
+                return;
+            }
+            transport->download(signatureUrl(url), sigPath, {}, token)
                 .then([done, fail, url, filePath](const engine::Result<engine::Unit>& signature) {
                     if (!signature.ok()) {
                         fail("download of the signature of " + logUrl(url) +

@@ -559,6 +559,11 @@ std::vector<EdgeInput> storeTextEdges() {
         {"account reply", 20, 1, R"({"status":200,"message":"ok","data":["a",1]})"},
         {"login error", 21, 0, R"({"status":1,"message":"\u00e5\u00af\u0086\u00e7\u00a0\u0081"})"},
         {"login error accepted", 21, 0, R"({"status":0,"message":"x"})"},
+        {"remote configuration", 22, 0,
+         R"({"UpdateVersion":3040,"TestUpdate":"yes","DefaultCode":["XAUUSD.GOODS",1],)"
+         R"("NotifyDue":1e300,"AppId":18446744073709551615,"Login":"http://a.test/",)"
+         R"("ConfigUrl":null,"":{"nested":[{}]}})"},
+        {"remote configuration refused", 22, 0x80, R"({"Login":"http://a.test/"})"},
     };
     for (const auto& c : cases)
         edges.push_back({c.name, withBody({c.decoder, c.variant}, c.body)});

@@ -36,7 +36,7 @@ inline constexpr int kFileCodecs = 5;
 // `read` in `store_text_target.cpp` numbers them), byte 1 its variant (a status, a place, a
 // kind); the rest is the body.
 void storeTextOneInput(std::span<const std::uint8_t> input);
-inline constexpr int kStoreTextDecoders = 23;
+inline constexpr int kStoreTextDecoders = 24;
 
 // One notice body, read into display data and drawing patterns as the notice views do.
 void noticeMarkupOneInput(std::span<const std::uint8_t> input);

@@ -1,6 +1,7 @@
 // The stores' own readers of downloaded bodies, each called as its download's answer calls it:
 // the login family's replies, the symbol catalogue and its side files, the session tables, the
-// account services, contract and option files, related instruments, adverts and the pivot feed.
+// account services, contract and option files, related instruments, adverts, the pivot feed and
+// the remote configuration.
 
 #include <zlib.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/DataBase/account/area_data.h"
+#include "app/DataBase/account/login_page_state.h"
 #include "app/DataBase/account/login_services.h"
 #include "app/DataBase/account/rank_mgr.h"
 #include "app/DataBase/account/user_center.h"
@@ -68,7 +70,33 @@ void keepOnLoopback() {
     if (proxy.type() != ProxyType::Socks5) proxy.setData(ProxyType::Socks5, "127.0.0.1", 9, "", "");
 }
 
-void read(int decoder, std::uint8_t variant, std::span<const std::uint8_t> body) {
+// The remote configuration a login downloads before the home page, read as the login reads it,
+// then every key it brought through each typed read. What it sets stays with this input: none
+// of its addresses leads a later input off this machine.
+void readRemoteConfiguration(FuzzAccountNetwork& accounts, int status, const std::string& text) {
+    Config& config = Config::GetInstance();
+    const ConfigBase before = config;
+    config.set("ConfigUrl", "http://127.0.0.1:9/pc_config.file");
+    {
+        LoginPageState login;
+        login.getNetworkConfig();
+        accounts.answer({status, text});
+    }
+    const ConfigBase::Value sent = ConfigBase::Value::parse(text, nullptr, false);
+    if (sent.is_object()) {
+        for (const auto& [key, value] : sent.items()) {
+            static_cast<void>(config.getString(key));
+            static_cast<void>(config.getInt(key));
+            static_cast<void>(config.getDouble(key));
+            static_cast<void>(config.getBool(key));
+            static_cast<void>(config.getStringList(key));
+        }
+    }
+    static_cast<ConfigBase&>(config) = before;
+}
+
+void read(FuzzAccountNetwork& accounts, int decoder, std::uint8_t variant,
+          std::span<const std::uint8_t> body) {
     const std::string text(body.begin(), body.end());
     StockData& stocks = StockData::GetInstance();
     switch (decoder) {
@@ -165,6 +193,9 @@ void read(int decoder, std::uint8_t variant, std::span<const std::uint8_t> body)
         case 21:
             HandleMsg::getLoginErrMsg(text);
             break;
+        case 22:
+            readRemoteConfiguration(accounts, variant & 0x80 ? 500 : 200, text);
+            break;
         default: {
             // The login family's replies, scrambled by the target as the service does (bit 6:
             // as they come); their client catches what a reply throws.
@@ -201,8 +232,9 @@ void storeTextOneInput(std::span<const std::uint8_t> input) {
     inMainWindow([&] {
         // The account replies' handlers tell the outcome through the window's account client.
         engine::PortRegistry& ports = engine::PortRegistry::current();
-        ports.install<AccountNetwork>(std::make_shared<FuzzAccountNetwork>());
-        read(decoder, input[1], input.subspan(2));
+        auto accounts = std::make_shared<FuzzAccountNetwork>();
+        ports.install<AccountNetwork>(accounts);
+        read(*accounts, decoder, input[1], input.subspan(2));
         ports.install<AccountNetwork>(nullptr);
     });
 }

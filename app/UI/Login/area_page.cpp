@@ -19,6 +19,10 @@
 namespace quillon {
 namespace {
 
+// The strip the list's thumb takes: its thickness and a margin on each side.
+constexpr double kThumbRoom =
+    _MaterialScrollbar::kDefaultThickness + 2 * _MaterialScrollbar::kCrossAxisMargin;
+
 // One area: its name at the left, "+code" at the right; the whole row is the target. Rows are
 // separated by a line in the skin's line colour.
 class AreaRow : public QWidget {
@@ -28,7 +32,8 @@ class AreaRow : public QWidget {
         setFixedHeight(UiScale::px(44));
         setCursor(Qt::PointingHandCursor);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
+        // The list's thumb runs down the right edge while it scrolls: the code stays clear of it.
+        row->setContentsMargins(0, 0, UiScale::px(kThumbRoom), 0);
         row->addWidget(loginText(QString::fromStdString(area.strName), Font::DEFAULT_FONT_SIZE(),
                                  SkinMgr::Font()));
         row->addStretch();
@@ -119,8 +124,8 @@ void AreaPage::build() {
     _rowLayout->setSpacing(0);
     scroll->setWidget(_rows);
     scroll->viewport()->setPalette(listPalette);
-    new MyScrollbar(scroll);
-    column->addWidget(scroll, 1);
+    // The thumb's holder takes the list in: the holder is what the column lays out.
+    column->addWidget(new MyScrollbar(scroll), 1);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -89,8 +89,13 @@ class FirstRoad : public ::testing::Test {
     void TearDown() override {
         if (!main_) return;
         {
+            // Every gateway socket the road opened, as a sign-out frees them: none may keep its
+            // thread running past the test.
             Engine::Scope scope(*main_);
-            while (SocketHelper::freeClientSocket(SocketHelper::kQuoteSocketId)) {
+            for (const int id : {SocketHelper::kQuoteSocketId, SocketHelper::kTradeSocketId,
+                                 SocketHelper::kFutuSocketId}) {
+                while (SocketHelper::freeClientSocket(id)) {
+                }
             }
         }
         delete main_;

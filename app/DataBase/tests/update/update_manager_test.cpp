@@ -9,6 +9,7 @@
 #include <quazip/quazipfile.h>
 
 #include "app/DataBase/tests/update/update_test_support.h"
+#include "app/PCData/tests/support/fake_http.h"
 
 namespace quillon::testing {
 namespace {
@@ -112,6 +113,35 @@ TEST_F(UpdateManagerTest, CancelEndsTheDownloadUntilReset) {
     start(run, packageUrl());
     EXPECT_TRUE(finish(run));
     EXPECT_EQ(completions, 1);
+}
+
+// A client keeps its unfinished downloads; the download must not keep its client: a client
+// that goes takes the download's state with it, and a package that ends after its client went
+// asks for no signature and fails the update.
+TEST_F(UpdateManagerTest, AClientThatGoesMidDownloadIsNotKeptAndFailsTheUpdate) {
+    std::weak_ptr<FakeHttp> client;
+    engine::Promise<engine::Unit> package;
+    {
+        engine::Engine::Scope scope(*window);
+        const std::shared_ptr<FakeHttp> http = FakeHttp::install();
+        client = http;
+    }
+    Download run;
+    start(run, packageUrl());
+    {
+        engine::Engine::Scope scope(*window);
+        ASSERT_EQ(client.lock()->downloads.size(), 1u);
+        package = client.lock()->downloads[0].promise;
+        engine::PortRegistry::current().install<HttpTransport>(nullptr);
+    }
+    EXPECT_TRUE(client.expired());
+    {
+        engine::Engine::Scope scope(*window);
+        package.complete(engine::Unit{});
+    }
+    EXPECT_FALSE(finish(run));
+    EXPECT_TRUE(files().empty());
+    EXPECT_EQ(completions, 0);
 }
 
 // A package that takes more than a second to arrive.
