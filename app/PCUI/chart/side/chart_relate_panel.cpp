@@ -20,6 +20,7 @@
 #include "app/UI/common/basics/layout_utils.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/no_data_widget.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -63,7 +64,7 @@ class RelateSelector : public QWidget {
                 button.addRoundedRect(r, UiScale::pxF(4), UiScale::pxF(4));
                 p.fillPath(button, SkinMgr::MinorBg());
             }
-            p.drawText(r, Qt::AlignCenter, QString::fromUtf8(ChartRelateModel::kLabels[i]));
+            p.drawText(r, Qt::AlignCenter, ChartRelateModel::label(static_cast<RelateType>(i)));
         }
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -113,6 +114,18 @@ class RelateColumnHead : public QWidget {
 };
 
 }  // namespace
+
+QString ChartRelateModel::label(RelateType type) {
+    switch (type) {
+        case RelateType::Stock:
+            return Own().relateContracts();
+        case RelateType::Chain:
+            return Own().relateChain();
+        case RelateType::Outer:
+            return Own().relateOverseas();
+    }
+    return {};
+}
 
 bool ChartRelateModel::select(RelateType type) {
     if (type == type_) return false;

@@ -53,10 +53,20 @@ QLineEdit* field(const QString& hint, QWidget* parent) {
     return edit;
 }
 
+// The captions' column: 70 wide, or as wide as the longest caption of the window's language.
+int captionWidth() {
+    const QFontMetrics metrics(Font::Font_DefaultSize_NormalWeight().font());
+    int widest = UiScale::px(70);
+    for (const QString& caption :
+         {S().futures_tips_136(), S().futures_tips_83(), S().futures_tips_137()})
+        widest = std::max(widest, metrics.horizontalAdvance(caption) + UiScale::px(6));
+    return widest;
+}
+
 QHBoxLayout* row(const QString& label, QWidget* control, QWidget* parent) {
     auto* line = new QHBoxLayout;
     auto* name = styledLabel(label, Font::Font_DefaultSize_NormalWeight(), parent);
-    name->setFixedWidth(UiScale::px(70));
+    name->setFixedWidth(captionWidth());
     line->addWidget(name);
     line->addWidget(control, 1);
     return line;
@@ -351,7 +361,11 @@ QWidget* DaraDedovPanel::singleOpen() {
     auto* words = styledLabel(S().futures_tips_135(), Font::Font_DefaultSize_NormalWeight(), box);
     words->setObjectName("daraDedovScanText");
     words->setWordWrap(true);
-    words->setFixedWidth(UiScale::px(130));
+    // The caption takes the column's width beside the icon and the height of all its lines, so
+    // that a longer language wraps below the code instead of over it.
+    const int wordsWidth = UiScale::px(kOpenWidth) - scan_->width() - UiScale::px(8);
+    words->setFixedWidth(wordsWidth);
+    words->setMinimumHeight(words->heightForWidth(wordsWidth));
     scanRow->addWidget(words);
     scanRow->addStretch(1);
     column->addLayout(scanRow);
