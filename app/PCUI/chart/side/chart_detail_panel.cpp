@@ -31,6 +31,7 @@
 #include "app/PCUI/chart/side/chart_detail_pages.h"
 #include "app/PCUI/chart/side/chart_right_panel.h"
 #include "app/PCUI/chart/side/quote_side_common.h"
+#include "app/PCUI/quotewall/quote_wall_texts.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/my_scrollbar.h"
@@ -45,7 +46,7 @@ namespace quillon {
 namespace {
 
 QString amount(std::int64_t n) {
-    return QString::fromStdString(StockInfo::getFormatTradeValue(n, false));
+    return QString::fromStdString(shownWallAmount(StockInfo::getFormatTradeValue(n, false)));
 }
 
 QString price(std::int64_t x, const StockInfo& s) {
@@ -437,12 +438,22 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent* event) {
                                    S().stockTickTitle13(), Own().detailOpenClose()}
             : std::vector<QString>{S().stockTickTitle1(), S().stockTickTitle16(),
                                    S().risePercent()};
-    for (int i = 0; i < cells; ++i)
+    const QFont headFont = p.font();
+    for (int i = 0; i < cells; ++i) {
+        // A head longer than its cell in the window's language is set smaller, never cut.
+        const QString& head = heads[static_cast<std::size_t>(i)];
+        QFont fitted = headFont;
+        const int wide = QFontMetrics(headFont).horizontalAdvance(head);
+        if (wide > cw - 2 && fitted.pixelSize() > 0)
+            fitted.setPixelSize(std::max(8, fitted.pixelSize() * (cw - 2) / wide));
+        p.setFont(fitted);
         p.drawText(QRect(inset + i * cw, y, cw, UiScale::px(20)),
                    (i == 0 ? Qt::AlignLeft
                            : (futures || i == cells - 1 ? Qt::AlignRight : Qt::AlignHCenter)) |
                        Qt::AlignVCenter,
-                   heads[static_cast<std::size_t>(i)]);
+                   head);
+    }
+    p.setFont(headFont);
     y += UiScale::px(24);
     p.setFont(sizedFont(Font::DEFAULT_FONT_SIZE()));
     const double close = quote_side::previousClose(*s);

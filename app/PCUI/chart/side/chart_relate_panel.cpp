@@ -20,6 +20,7 @@
 #include "app/UI/common/basics/layout_utils.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/no_data_widget.h"
+#include "app/generated/l10n.h"
 #include "app/generated/own_texts.h"
 
 namespace quillon {
@@ -103,10 +104,10 @@ class RelateColumnHead : public QWidget {
         p.setPen(style().color);
         const QRectF line(UiScale::pxF(12), UiScale::pxF(20), width() - UiScale::pxF(24),
                           height() - UiScale::pxF(30));
-        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("品种"));
+        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, S().quoteName());
         p.drawText(line.adjusted(0, 0, -UiScale::pxF(95), 0), Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("价格"));
-        p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("涨跌幅"));
+                   S().stockTickTitle16());
+        p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, S().quoteRiseFallPercent());
     }
 
   private:
