@@ -11,8 +11,10 @@
 #include "app/UI/DrawTool/draw_tool_ranges.h"
 #include "app/UI/DrawTool/draw_tool_shapes.h"
 #include "app/UI/DrawTool/tests/drawing_chart_fixture.h"
+#include "app/generated/l10n.h"
 #include "app/generated/l10n/text_format.h"
 #include "app/generated/own_texts.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon::drawtool_test {
 namespace {
@@ -594,6 +596,33 @@ TEST_F(ChainInput, TheHighlighterTakesStrokesUntilItIsFinished) {
     manager().recoverSelHistory();
     EXPECT_NEAR(h.strokePoints[2].pos.x(), before.x(), 1);
     grab("highlighter_finished");
+}
+
+// In English and Traditional Chinese the steps of a drawing and the texts a trade plan paints
+// in its box read in that language.
+TEST_F(DrawingInput, TheStepsAndThePlansBoxReadInTheWindowsLanguage) {
+    for (const int language : {0, 2}) {
+        S::load(intl::supportedLocales()[static_cast<std::size_t>(language)]);
+        intl::ScreenLanguageCheck check(language);
+        ASSERT_TRUE(check.ready());
+        manager().createByType(T::eDrawingType_ray);
+        ASSERT_FALSE(seen_->hints().empty());
+        EXPECT_EQ(seen_->hints().back(), Own().drawPlaceStart().toStdString());
+        tap(at(5, 110));
+        EXPECT_EQ(check.faults({QString::fromStdString(seen_->hints().back())}, "step"), "");
+        tap(at(15, 120));
+        manager().createByType(T::eDrawingType_longPos);
+        tap(at(20, 115));
+        tap(at(30, 120));
+        // Painted in runs of one script each.
+        const QStringList painted = intl::PaintedTexts::of(*canvas_);
+        const QString all = painted.join(QString());
+        EXPECT_TRUE(all.contains(closeGainCaption())) << painted.join('|').toStdString();
+        EXPECT_TRUE(all.contains(Own().drawRiskReward())) << painted.join('|').toStdString();
+        EXPECT_EQ(check.faults(painted, "canvas"), "") << language;
+        manager().removeAllDrawTool();
+    }
+    S::load(intl::supportedLocales()[0]);
 }
 
 TEST_F(ChainInput, APositionFindsItsEntryAndExitOnTheBars) {
