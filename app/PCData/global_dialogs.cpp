@@ -254,7 +254,7 @@ void GlobalDialogs::ShowLoadingTime(const std::string& msg, int timeOut) {
         cancelLoadingTimeout();
         if (p) p->dismissLoading();
     }
-    if (p) p->showLoading(QString::fromStdString(msg), false);
+    if (p) p->showLoading(msg.empty() ? S().loading() : QString::fromStdString(msg), false);
     engine::Engine* engine = engine::Engine::current();
     auto* timer = new quillon::engine::Timer(engine, engine);
     timer->setSingleShot(true);

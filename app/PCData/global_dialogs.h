@@ -84,7 +84,8 @@ struct GlobalDialogs {
                                  const std::optional<std::string>& path = std::nullopt);
 
     static void ShowLoading(const std::string& msg = {}, bool dismissOnTap = false);
-    static void ShowLoadingTime(const std::string& msg = "加载中...", int timeOut = 5);
+    // An empty text shows the localised "Loading...".
+    static void ShowLoadingTime(const std::string& msg = {}, int timeOut = 5);
     static void HideLoading();
     static void ShowSuccess(const std::string& text);
     // True while a loading time-out is pending.

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The settings as a user meets them, with the real terminal and the sandbox under a private X
-# server: the dialog opens from the user menu; English reaches the open screens at once and the
-# day skin recolours them; a chart-window switch reaches the charts behind the dialog; a shortcut
-# is rebound and used, and a key already in use is refused; a sound file becomes the alert sound
-# and its preview is played; the screen is recorded from the tools menu's recording bar into a
-# whole file; the first slide key asks for the slide counts; the wheel's first turn over a chart
-# asks once what it does and then switches the instrument; and a new UI scale is stored,
-# restarts the terminal and shows on the home page after the next login. The tools menu's capture
-# row starts the screenshot program, and Escape ends it.
+# server: the dialog opens from the user menu; English and Traditional Chinese reach the open
+# screens at once and Simplified Chinese comes back whole; the day skin recolours them; a
+# chart-window switch reaches the charts behind the dialog; a shortcut is rebound and used, and a
+# key already in use is refused; a sound file becomes the alert sound and its preview is played;
+# the screen is recorded from the tools menu's recording bar into a whole file; the first slide
+# key asks for the slide counts; the wheel's first turn over a chart asks once what it does and
+# then switches the instrument; and a new UI scale is stored, restarts the terminal and shows on
+# the home page after the next login. The tools menu's capture row starts the screenshot
+# program, and Escape ends it.
 # Usage: settings_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -64,12 +65,28 @@ expect_changed before_language english 0 90 58 320
 expect_flag english
 expect_changed before_language english 330 100 100 320
 step "English reached the toolbar and the dialog"
+# Traditional Chinese writes the toolbar and the dialog in other characters than both.
+click_at 565 204
+sleep 0.8
+click_at 565 300
+wait_said "settings: language 2"
+sleep 1.5
+road_shot traditional
+expect_changed english traditional 0 90 58 320
+expect_changed before_language traditional 0 90 58 320 2
+expect_changed before_language traditional 330 100 100 320 2
+expect_flag traditional
+step "Traditional Chinese reached the toolbar and the dialog"
 # Back to Simplified Chinese.
 click_at 565 204
 sleep 0.8
 click_at 565 268
 wait_said "settings: language 1"
 sleep 1.5
+road_shot simplified_again
+permille="$(changed before_language simplified_again 0 90 58 320)"
+[ "$permille" -lt 5 ] || fail "Simplified Chinese did not come back whole (${permille}‰ differ)"
+step "Simplified Chinese came back"
 
 # ---- The day skin recolours the window at once, then the dark one again.
 click_at 565 271

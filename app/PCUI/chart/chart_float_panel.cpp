@@ -35,6 +35,7 @@
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/dialogs/remind_panel.h"
+#include "app/generated/l10n.h"
 #include "app/packages/multi_window/data_event.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/window_size/window_size_utils.h"
@@ -249,7 +250,7 @@ void ChartFloatPanel::onOperation(const Json& message) {
     } else if (op == "windowsLoading") {
         const auto loading = message.find("inLoading");
         if (loading != message.end() && loading->is_boolean() && loading->get<bool>()) {
-            GlobalDialogs::ShowLoadingTime("加载中...", kLoadingTimeoutS);
+            GlobalDialogs::ShowLoadingTime(S().loading().toStdString(), kLoadingTimeoutS);
         } else {
             GlobalDialogs::HideLoading();
         }
@@ -306,7 +307,7 @@ void ChartFloatPanel::paintEvent(QPaintEvent*) {
     const TextStyle& style = Font::TipFont_DefaultSize_NormalWeight();
     p.setFont(style.font());
     p.setPen(style.color);
-    p.drawText(rect(), Qt::AlignCenter, QStringLiteral("加载中…"));
+    p.drawText(rect(), Qt::AlignCenter, S().loading());
 }
 
 void ChartFloatPanel::keyPressEvent(QKeyEvent* event) {

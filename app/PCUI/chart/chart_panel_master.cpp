@@ -29,6 +29,9 @@
 #include "app/UI/Indicator/IndicatorData/indicator_base.h"
 #include "app/UI/Indicator/indicator_manager.h"
 #include "app/UI/Indicator/indicator_notifications.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
@@ -464,7 +467,8 @@ void ChartPanelMaster::onCopyChartInfo() {
     if (!selected || !selected->pStockInfo) return;
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(QString::fromStdString(chartInfoText(*selected)));
-    GlobalDialogs::ShowInfo("已拷贝[" + selected->pStockInfo->strName + "]信息到粘贴板");
+    GlobalDialogs::ShowInfo(
+        intl::formatText(Own().copiedInstrument(), {selected->pStockInfo->strName}).toStdString());
 }
 
 void ChartPanelMaster::onChartTypeChange(KLineType type) {
@@ -642,7 +646,7 @@ void ChartPanelMaster::paintEvent(QPaintEvent*) {
     const TextStyle& style = Font::TipFont_DefaultSize_NormalWeight();
     p.setFont(style.font());
     p.setPen(style.color);
-    p.drawText(rect(), Qt::AlignCenter, QStringLiteral("加载中…"));
+    p.drawText(rect(), Qt::AlignCenter, S().loading());
 }
 
 }  // namespace quillon

@@ -72,6 +72,8 @@
 #include "app/UI/common/pictures/shot_widget.h"
 #include "app/UI/common/tour/show_case_widget.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/sdl2/sound_mgr.h"
@@ -119,10 +121,11 @@ engine::Future<std::optional<std::string>> askPicturePath(QWidget* context,
     if (!window)
         return engine::Future<std::optional<std::string>>::failed(
             {"noWindow", "the page has no window", {}});
-    const engine::EncodableValue arguments = EncodableMap{
-        {"suggestedName", suggestedName},
-        {"acceptedTypeGroups",
-         EncodableList{EncodableMap{{"label", "图片"}, {"extensions", EncodableList{"png"}}}}}};
+    const engine::EncodableValue arguments =
+        EncodableMap{{"suggestedName", suggestedName},
+                     {"acceptedTypeGroups",
+                      EncodableList{EncodableMap{{"label", Own().pictureFiles().toStdString()},
+                                                 {"extensions", EncodableList{"png"}}}}}};
     return engine::optionalAnswer<std::string>(
         engine::MethodChannel(window->messenger(), "file_selector")
             .invokeMethod("getSavePath", arguments),
@@ -132,11 +135,10 @@ engine::Future<std::optional<std::string>> askPicturePath(QWidget* context,
 // The reminder's way out of a trading-server outage: the help page in the system browser.
 class ServerHelpLink final : public QLabel {
   public:
-    static constexpr const char* kText = "紧急处理>>";
     static constexpr const char* kUrlKey = "TradeServerErrorUrl";
 
     // The page holds it, hidden, until a reminder shows it.
-    explicit ServerHelpLink(QWidget* page) : QLabel(QString::fromUtf8(kText), page) {
+    explicit ServerHelpLink(QWidget* page) : QLabel(Own().serverHelp(), page) {
         hide();
         setObjectName("serverHelpLink");
         setCursor(Qt::PointingHandCursor);
@@ -261,10 +263,11 @@ void HomePage::observe() {
         WarnTipDialog::showWarn(this, warn);
     });
     addNotify(topics::kLoginTradeFail, [this](int code) {
-        loginLost("交易服登录失败，错误代码： " + std::to_string(code));
+        loginLost(intl::formatText(Own().tradeLoginFailed(), {code}).toStdString());
     });
-    addNotify(topics::kLoginGatewayFail,
-              [this](int code) { loginLost("网关登录失败，错误代码： " + std::to_string(code)); });
+    addNotify(topics::kLoginGatewayFail, [this](int code) {
+        loginLost(intl::formatText(Own().gatewayLoginFailed(), {code}).toStdString());
+    });
     addNotify(topics::kUpdateBindFut,
               [](bool bound) { UserDefault::SetBoolForKey("bindFut", bound); });
     addNotify(topics::kFullScreen, [this] { rebuild(); });
@@ -331,10 +334,11 @@ void HomePage::onNetConnectSuccess() {
 
 void HomePage::showNetworkDisable(bool tradeServer) {
     if (!tradeServer) {
-        GlobalDialogs::ShowError("网络出问题了，快去检查下吧！", nullptr, true, -1);
+        GlobalDialogs::ShowError(Own().networkTrouble().toStdString(), nullptr, true, -1);
         return;
     }
-    GlobalDialogs::ShowError("服务器通讯异常", new ServerHelpLink(this), true, -1);
+    GlobalDialogs::ShowError(S().tradeServerError().toStdString(), new ServerHelpLink(this), true,
+                             -1);
 }
 
 void HomePage::onDisconnect(int code) {
@@ -342,7 +346,8 @@ void HomePage::onDisconnect(int code) {
     if (code != 1) return;
     UserData::GetInstance().exitAccount();
     exitClean(true);
-    if (HomeRoot* root = engine::port<HomeRoot>()) root->showLoginPage("该帐户已在其他地方登录");
+    if (HomeRoot* root = engine::port<HomeRoot>())
+        root->showLoginPage(Own().signedInElsewhere().toStdString());
 }
 
 void HomePage::loginLost(const std::string& reason) {
@@ -404,7 +409,8 @@ void HomePage::onCapture(ShotController* chart) {
             // The logo is drawn before the picture is taken.
             engine::singleShot(kCaptureDelay, page, [target, logo, file = *path.value()] {
                 const auto failed = [logo](const std::string& error) {
-                    GlobalDialogs::ShowError("截图失败，请重试 " + error);
+                    GlobalDialogs::ShowError(
+                        intl::formatText(Own().captureFailedRetry(), {error}).toStdString());
                     EventDispatch::GetInstance().dispatch(logo);
                 };
                 if (!target) {
@@ -421,7 +427,7 @@ void HomePage::onCapture(ShotController* chart) {
                             failed(*error);
                             return;
                         }
-                        GlobalDialogs::ShowSuccess("保存成功");
+                        GlobalDialogs::ShowSuccess(S().saveSuccess().toStdString());
                         EventDispatch::GetInstance().dispatch(logo);
                     });
             });

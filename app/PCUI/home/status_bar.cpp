@@ -31,6 +31,7 @@
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -659,8 +660,7 @@ bool StatusBar::event(QEvent* event) {
         const QPointF at = help->pos();
         QString text;
         if (items_.indicator.contains(at))
-            text =
-                state_.serverNormal() ? QStringLiteral("服务器正常") : QStringLiteral("服务器异常");
+            text = state_.serverNormal() ? Own().serverNormal() : Own().serverTrouble();
         else if (items_.links.contains(at))
             text = tip("relateLink");
         else if (items_.tools.contains(at))

@@ -4,6 +4,7 @@
 #include "app/DataBase/windows/multi_window_operate.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCUI/home/home_root.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/ports.h"
 
@@ -13,7 +14,7 @@ bool SetVisitorLogin() {
     if (!UserData::GetInstance().isVisitor()) return false;
     // A chart window has no login of its own: the main window opens it.
     if (!MultiWindow::IsMainWindow()) {
-        GlobalDialogs::ShowInfo("请在主屏登录!");
+        GlobalDialogs::ShowInfo(Own().logInOnMainWindow().toStdString());
         MultiWindowOperate::EmitToMainWindow("showLogin");
         return true;
     }

@@ -14,6 +14,7 @@
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/ports.h"
 #include "engine/core/singleton.h"
 
@@ -227,11 +228,8 @@ void FutuHeadPanel::rebuild() {
         auto* picture = new TapBox({}, {.picture = "img/transaction/ic_futures_10.png"}, {}, next);
         picture->setFixedSize(UiScale::size(kBoxWidth, 110));
         auto* login = new TapBox(
-            S().futu_name(),
-            {.fill = SkinMgr::Orange(),
-             .textColor = QColor(Qt::white),
-             .radius = 12,
-             .picture = "img/transaction/ic_futures_11.png"},
+            Own().futuresOpenAccount(),
+            {.fill = SkinMgr::Orange(), .textColor = QColor(Qt::white), .radius = 12},
             [this] { startLogin(); }, picture);
         login->setObjectName("futuCardLogin");
         login->setFixedSize(UiScale::size(100, 28));
@@ -245,7 +243,7 @@ SimHeadPanel::SimHeadPanel(QWidget* parent) : QWidget(parent) {
     setObjectName("simHeadPanel");
     setFixedWidth(UiScale::px(kWidth));
     titles_ = {S().Phone_Transaction_T_0_0(), QString(), S().OrderRecordLabel_4(),
-               S().Phone_Transaction_T_0_2(), S().Leverage()};
+               S().Phone_Transaction_T_0_2(), Own().leverageCaption()};
     names_ = {S().rankType_05(), S().rankType_02(), S().rankType_04(), S().rankType_01()};
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

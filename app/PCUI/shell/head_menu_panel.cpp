@@ -19,6 +19,7 @@
 #include "app/PCUI/shell/top_panel.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/ports.h"
 #include "engine/core/unawaited.h"
 
@@ -107,16 +108,7 @@ double HeadMenuPanel::popupWidth() {
 }
 
 QString HeadMenuPanel::coinTooltip() {
-    return QString::fromUtf8(
-        "赚金币大招\n"
-        "1.在澜策或柯维数据开通国内期货实盘账户,使用该  \n"
-        "    账户登陆、入金、交易等可相应获得20-200个金币\n"
-        "    不等;交易量越大,金币越多;\n"
-        "2.在澜策上每日签到可领取2个金币。\n"
-        "\n"
-        "花金币秘籍\n"
-        "1.在澜策可使用金币兑换交易教学视频和独家定\n"
-        "    制期货学习资料，视频和礼品将按需不定期更新。");
+    return Own().coinRules();
 }
 
 void HeadMenuPanel::hideMenu() {
@@ -221,7 +213,7 @@ QWidget* HeadMenuPanel::column(QWidget* parent) {
     if (visitor_) {
         column->addSpacing(UiScale::px(8));
         auto* login = new TapBox(
-            QString::fromUtf8("请登录"),
+            Own().pleaseLogIn(),
             {.fill = SkinMgr::Orange(), .textColor = QColor(Qt::white), .radius = 2},
             [this] { logIn(); }, box);
         login->setObjectName("headMenuLogin");

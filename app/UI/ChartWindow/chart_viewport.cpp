@@ -23,6 +23,7 @@
 #include "app/UI/ChartWindow/canvas_path_manager.h"
 #include "app/UI/common/buttons/my_text_button.h"
 #include "app/generated/l10n/s_base.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -278,11 +279,12 @@ void ChartViewport::onBarsAdded() {
 void ChartViewport::onHistoryFailed() {
     // The reminder may outlive the chart's canvas.
     std::weak_ptr<const void> alive = alive_;
-    auto* retry = new MyTextButton(QStringLiteral("重试"), [this, alive] {
+    auto* retry = new MyTextButton(Own().retry(), [this, alive] {
         if (alive.lock()) chart_.retryHistoryFiles();
     });
     retry->setObjectName(QStringLiteral("historyRetry"));
-    GlobalDialogs::ShowError(kHistoryFailedText, retry, true, kHistoryFailedTicks);
+    GlobalDialogs::ShowError(Own().historyPartFailed().toStdString(), retry, true,
+                             kHistoryFailedTicks);
 }
 
 // ---- Vertical fit ----

@@ -60,9 +60,8 @@ class ChartViewport final : public ChartViewportBase {
     static constexpr std::chrono::milliseconds kInertiaStep{10};
     static constexpr std::chrono::milliseconds kRefitDuration{300};
     static constexpr std::chrono::milliseconds kRefitFrame{16};
-    // The reminder of history files that could not be loaded, and its lifetime in the reminder
+    // How long the reminder of history files that could not be loaded stays, in the reminder
     // stack's ticks.
-    static constexpr const char* kHistoryFailedText = "部分历史K线加载失败";
     static constexpr int kHistoryFailedTicks = 5;
 
     ChartViewport(KLineParse& chart, GestureClock& clock);

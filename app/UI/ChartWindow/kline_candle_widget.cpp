@@ -15,6 +15,7 @@
 #include "app/UI/ChartWindow/my_custom_paint.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/image_mgr.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 
@@ -115,8 +116,8 @@ QSize ChartDetailToggle::sizeHint() const {
 }
 
 void ChartDetailToggle::updateTip() {
-    setToolTip(SettingData::GetInstance().showChartDetail.get() ? QStringLiteral("关闭详情")
-                                                                : QStringLiteral("打开详情"));
+    setToolTip(SettingData::GetInstance().showChartDetail.get() ? Own().chartDetailClose()
+                                                                : Own().chartDetailOpen());
 }
 
 void ChartDetailToggle::paintEvent(QPaintEvent*) {
@@ -155,7 +156,7 @@ void ChartDetailToggle::mousePressEvent(QMouseEvent* event) {
 
 ChartCountdownBadge::ChartCountdownBadge(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("countdownBadge"));
-    setToolTip(QStringLiteral("当前K线剩余时间"));
+    setToolTip(Own().chartBarTimeLeft());
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 

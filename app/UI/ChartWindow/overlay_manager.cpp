@@ -15,6 +15,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/engine.h"
 
 namespace quillon {
@@ -86,11 +87,11 @@ KLineParse* OverlayManager::addOverlay(StockInfo* stock, OverlayType type) {
     for (const auto& overlay : vtOverlayChart)
         if (overlay->chart->pStockInfo &&
             overlay->chart->pStockInfo->strCodeMarket == stock->strCodeMarket) {
-            GlobalDialogs::ShowError("不能重复叠加相同品种");
+            GlobalDialogs::ShowError(Own().overlaySameTwice().toStdString());
             return nullptr;
         }
     if (isMainInstrument(stock->strCodeMarket)) {
-        GlobalDialogs::ShowError("不能叠加相同品种");
+        GlobalDialogs::ShowError(Own().overlaySameAsMain().toStdString());
         return nullptr;
     }
     KLineParse* chart = place(stock, type);

@@ -20,6 +20,8 @@
 #include "app/UI/DrawTool/draw_tool_manager.h"
 #include "app/UI/DrawTool/draw_tool_text_input.h"
 #include "app/UI/common/dialogs/home_context.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 #include "engine/core/engine.h"
 #include "engine/core/engine_window.h"
@@ -161,7 +163,9 @@ bool DrawToolBase::placeStep(bool bTip) {
     ++placedCount;
     if (placedCount < needCount) {
         // A step hint, the plain toast: no reminder that would read as a success.
-        if (bTip) GlobalDialogs::ShowInfo(fmt::format("请放置第{}个点", placedCount + 1), false);
+        if (bTip)
+            GlobalDialogs::ShowInfo(
+                intl::formatText(Own().drawPlacePoint(), {placedCount + 1}).toStdString(), false);
         return false;
     }
     updateCenterPos();

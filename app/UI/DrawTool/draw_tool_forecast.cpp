@@ -16,6 +16,8 @@
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/DrawTool/draw_tool_manager.h"
 #include "app/UI/DrawTool/draw_tool_position.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 
@@ -59,7 +61,7 @@ std::pair<double, double> DrawToolForecast::pathPriceRange() const {
 bool DrawToolForecast::addDrawPoint(std::int64_t time, double price, bool /*bTip*/) {
     if (barType == DrawToolBarType::Complete) return false;
     if (const auto last = lastPlacedPoint(); last && points[*last].time >= time) {
-        GlobalDialogs::ShowInfo("新点不能在已知点左边");
+        GlobalDialogs::ShowInfo(Own().forecastLeftOfKnown().toStdString());
         return false;
     }
     ++placedCount;
@@ -70,7 +72,7 @@ bool DrawToolForecast::addDrawPoint(std::int64_t time, double price, bool /*bTip
     p.pos = QPointF(g.firstX + p.kIndex * fCKLineSpaceX,
                     g.height - ((price - fCMinValue) * fCScaleY + g.bottomOffset));
     if (placedCount >= kMaxPathPoints) {
-        GlobalDialogs::ShowInfo("已达到最大限制点数");
+        GlobalDialogs::ShowInfo(Own().forecastMostPoints().toStdString());
         return true;
     }
     return false;
@@ -86,7 +88,7 @@ void DrawToolForecast::finish() {
     const auto placed =
         std::count_if(points.begin(), points.end(), [](const DrawPoint& p) { return p.isPlaced; });
     if (placed < 2) {
-        GlobalDialogs::ShowInfo("当前绘图最少需要1个点");
+        GlobalDialogs::ShowInfo(Own().forecastLeastPoint().toStdString());
         return;
     }
     if (barType == DrawToolBarType::finished) return;
@@ -438,15 +440,16 @@ void DrawToolForecast::updateText(QPainter& canvas) {
     const double my = (plPoints[2].pos.y() + plPoints[3].pos.y()) / 2;
     const std::string ratio = up == 0 ? "99.999" : fixedText(down / up, 3);
     // Two lines, each centred on its own half of the block.
-    drawText(canvas, QString::fromStdString("平仓后盈亏:" + fixedText(down, d)), {mx, my - 7}, 0);
-    drawText(canvas, QString::fromStdString("风险回报比:" + ratio), {mx, my + 7}, 0);
-    const auto level = [&](const char* label, double v) {
-        return QString::fromStdString(fmt::format("{}{}({}%){}", label, fixedText(v, d),
-                                                  fixedText(v / entry * 100, 3),
+    drawText(canvas, closeGainCaption() + QString::fromStdString(fixedText(down, d)), {mx, my - 7},
+             0);
+    drawText(canvas, Own().drawRiskReward() + QString::fromStdString(ratio), {mx, my + 7}, 0);
+    const auto level = [&](const QString& label, double v) {
+        return QString::fromStdString(fmt::format("{}{}({}%){}", label.toStdString(),
+                                                  fixedText(v, d), fixedText(v / entry * 100, 3),
                                                   fixedText(v * 100, d2)));
     };
-    drawText(canvas, level("止损", up), {mx, plPoints[2].pos.y()}, 0);
-    drawText(canvas, level("目标位:", down), {mx, plPoints[3].pos.y()}, 0);
+    drawText(canvas, level(S().NB_TITLE_0_6(), up), {mx, plPoints[2].pos.y()}, 0);
+    drawText(canvas, level(S().targetBit() + ":", down), {mx, plPoints[3].pos.y()}, 0);
     const double x = plPoints[1].pos.x() + 5;
     drawText(canvas, QString::fromStdString(fixedText(plPoints[2].price, d)),
              {x, plPoints[2].pos.y()}, 1);

@@ -35,6 +35,7 @@
 #include "app/UI/DrawTool/draw_tool_store.h"
 #include "app/UI/DrawTool/draw_tool_text.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -112,7 +113,6 @@ int timeValueOf(const KLineParse& chart) {
 }
 
 // Shown where an anchor would lie past what a record can hold (far ahead on long periods).
-constexpr const char* kTimeOutOfRange = "该位置超出绘图可保存的时间范围";
 
 bool anchorsFit(const DrawToolBase& tool) {
     return std::all_of(tool.points.begin(), tool.points.end(),
@@ -312,11 +312,11 @@ void DrawToolManager::createByType(DrawingType type) {
     if (!isHorizontalView() || kLineParse.vtKLineNode.empty()) return;
     if (!hasTimedBars(kLineParse)) {
         LogUtils::i("no drawings on a chart without a bar period");
-        GlobalDialogs::ShowWarning("Tick图不支持绘图");
+        GlobalDialogs::ShowWarning(Own().drawTickUnsupported().toStdString());
         return;
     }
     if (drawTools.size() >= kMaxDrawings) {
-        GlobalDialogs::ShowInfo("最多创建200个绘图，请删除其他绘图重试");
+        GlobalDialogs::ShowInfo(Own().drawLimitReached().toStdString());
         return;
     }
     if (drawState == DrawToolState::eDrawToolState_drawing) switchSelDrawTool(nullptr);
@@ -342,7 +342,7 @@ void DrawToolManager::createByType(DrawingType type) {
     DrawToolBase* raw = tool.get();
     drawTools.push_back(std::move(tool));
     drawState = DrawToolState::eDrawToolState_drawing;
-    GlobalDialogs::ShowInfo("请放置起点", false);
+    GlobalDialogs::ShowInfo(Own().drawPlaceStart().toStdString(), false);
     switchSelDrawTool(raw);
     addDrawToolAdd();
 }
@@ -361,7 +361,7 @@ bool DrawToolManager::onTap(const QPointF& point) {
         const std::int64_t time = timeAtX(point.x());
         const double price = priceAtY(point.y());
         if (!DrawToolInfo::fitsTime(time)) {
-            GlobalDialogs::ShowWarning(kTimeOutOfRange);
+            GlobalDialogs::ShowWarning(Own().drawTimeOutOfRange().toStdString());
             return true;
         }
         const bool complete = tool.addDrawPoint(time, price);
@@ -413,7 +413,8 @@ void DrawToolManager::onDrag(const QPointF& position) {
         tool.moveCenterPoint(position);
     if (saved && !anchorsFit(tool)) {
         tool.recover();
-        if (!std::exchange(refusedDrag_, true)) GlobalDialogs::ShowWarning(kTimeOutOfRange);
+        if (!std::exchange(refusedDrag_, true))
+            GlobalDialogs::ShowWarning(Own().drawTimeOutOfRange().toStdString());
         return;
     }
     if (saved) tool.history.pop_back();

@@ -7,6 +7,8 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/DrawTool/draw_tool_manager.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -82,7 +84,9 @@ bool DrawToolPolyLine::addDrawPoint(std::int64_t time, double price, bool bTip) 
     newDrawPoint(time, price);
     ++placedCount;
     if (placedCount < needCount) {
-        if (bTip && before <= 1) GlobalDialogs::ShowInfo("请放置第2个点", false);
+        if (bTip && before <= 1)
+            GlobalDialogs::ShowInfo(intl::formatText(Own().drawPlacePoint(), {2}).toStdString(),
+                                    false);
     } else {
         updateCenterPos();
         post(topics::kDrawToolFinish);

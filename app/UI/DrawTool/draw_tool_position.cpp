@@ -10,8 +10,14 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/DrawTool/draw_tool_manager.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
+
+QString closeGainCaption() {
+    return S().closePL().replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
 
 std::string fixedText(double v, int decimals) {
     return fmt::format("{:.{}f}", v, decimals);
@@ -160,20 +166,23 @@ void DrawToolLongPos::paintTexts(QPainter& canvas) {
     const double down = e - points[3].price;
     const double gain = isLong() ? up : down;
     const double risk = isLong() ? down : up;
-    const auto line = [&](const char* label, double v) {
-        return fmt::format("{}{}({}%){}", label, fixedText(v, d), fixedText(v / e * 100, 3),
-                           fixedText(v * 100, d2));
+    const auto line = [&](const QString& label, double v) {
+        return fmt::format("{}{}({}%){}", label.toStdString(), fixedText(v, d),
+                           fixedText(v / e * 100, 3), fixedText(v * 100, d2));
     };
-    const QString result = QString::fromStdString("平仓后盈亏:" + fixedText(gain, d) +
-                                                  "\n风险回报比:" + fixedText(gain / risk, 3));
+    const QString result = closeGainCaption() + QString::fromStdString(fixedText(gain, d)) + "\n" +
+                           Own().drawRiskReward() +
+                           QString::fromStdString(fixedText(gain / risk, 3));
     // Two lines: each centred on its own half.
     const QStringList lines = result.split('\n');
     drawText(canvas, lines[0], centerPos - QPointF(0, 7), 0);
     drawText(canvas, lines[1], centerPos + QPointF(0, 7), 0);
     const double targetY = isLong() ? points[2].pos.y() : points[3].pos.y();
     const double stopY = isLong() ? points[3].pos.y() : points[2].pos.y();
-    drawText(canvas, QString::fromStdString(line("目标位:", gain)), {centerPos.x(), targetY}, 0);
-    drawText(canvas, QString::fromStdString(line("止损:", risk)), {centerPos.x(), stopY}, 0);
+    drawText(canvas, QString::fromStdString(line(S().targetBit() + ":", gain)),
+             {centerPos.x(), targetY}, 0);
+    drawText(canvas, QString::fromStdString(line(S().NB_TITLE_0_6() + ":", risk)),
+             {centerPos.x(), stopY}, 0);
     const double x = points[1].pos.x() + 5;
     drawText(canvas, QString::fromStdString(fixedText(points[2].price, d)), {x, points[2].pos.y()},
              1);

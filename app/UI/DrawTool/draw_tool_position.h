@@ -8,6 +8,9 @@ struct KLineNode;
 
 // A value in fixed-point notation with the given decimals.
 std::string fixedText(double value, int decimals);
+// The caption of the gain at the close: the table's text, its "&&" read as one "&" as a label
+// shows it, since the box paints the text itself.
+QString closeGainCaption();
 // The colour at another alpha.
 QColor withAlpha(QColor color, int alpha);
 

@@ -18,6 +18,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/UI/DrawTool/draw_tool_info.h"
 #include "app/UI/DrawTool/draw_tool_manager.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 #include "engine/core/singleton.h"
 
@@ -393,8 +394,7 @@ void DrawToolStore::save(bool sync) {
     std::size_t count = records_.size();
     if (count > 0) {
         if (count > DrawingFile::kMaxFrames) {
-            GlobalDialogs::ShowWarning(
-                "绘图已超过最大数量200个，可能有绘图保存不成功，建议删除不常用绘图");
+            GlobalDialogs::ShowWarning(Own().drawStoreFull().toStdString());
             count = DrawingFile::kMaxFrames;
         }
         DrawingFile file;

@@ -14,6 +14,8 @@
 #include "app/UI/common/controls/base_control.h"
 #include "app/UI/common/dialogs/custom_dialog.h"
 #include "app/UI/common/popups/shadow_room.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -65,7 +67,7 @@ DrawToolTextInput::DrawToolTextInput(const std::string& initial, QWidget* parent
     field_ = new QPlainTextEdit;
     field_->setObjectName(QStringLiteral("drawToolTextField"));
     field_->setFrameShape(QFrame::NoFrame);
-    field_->setPlaceholderText(QStringLiteral("请输入文本内容，最多100个字"));
+    field_->setPlaceholderText(Own().drawTextHint());
     QFont font(QStringLiteral("HanSans"));
     font.setPixelSize(std::max(1, UiScale::px(Font::DEFAULT_FONT_SIZE())));
     field_->setFont(font);
@@ -82,10 +84,10 @@ DrawToolTextInput::DrawToolTextInput(const std::string& initial, QWidget* parent
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(UiScale::px(14));
-    cancel_ = button(QStringLiteral("取消"), SkinMgr::MinorBg(), SkinMgr::Font(),
+    cancel_ = button(S().cancel(), SkinMgr::MinorBg(), SkinMgr::Font(),
                      [this] { DialogRoute::close(this); });
     cancel_->setObjectName(QStringLiteral("drawToolTextCancel"));
-    ok_ = button(QStringLiteral("确定"), SkinMgr::Orange(), Qt::white,
+    ok_ = button(S().ok(), SkinMgr::Orange(), Qt::white,
                  [this] { DialogRoute::close(this, field_->toPlainText()); });
     ok_->setObjectName(QStringLiteral("drawToolTextOk"));
     buttons->addWidget(cancel_);
@@ -93,7 +95,7 @@ DrawToolTextInput::DrawToolTextInput(const std::string& initial, QWidget* parent
     column->addLayout(buttons);
 
     auto* frame = BaseControl::singleBg(
-        content, {.height = kHeight, .title = QStringLiteral("请输入文本内容"), .width = kWidth});
+        content, {.height = kHeight, .title = Own().drawTextTitle(), .width = kWidth});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kShadowRoom, kShadowRoom, kShadowRoom, kShadowRoom);
     layout->addWidget(frame);

@@ -16,6 +16,7 @@
 #include "app/UI/Indicator/indicator_init_data.h"
 #include "app/UI/Indicator/indicator_manager.h"
 #include "app/UI/Indicator/indicator_notifications.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -202,7 +203,7 @@ bool IndicatorCatalogue::addIndicator(std::optional<IndicatorType> indicatorType
         manager->switchIndicator(type, std::move(setting));
     }
     post(topics::kChangeIndicator, manager->chart()->model());
-    GlobalDialogs::showInfoWidget("指标添加成功");
+    GlobalDialogs::showInfoWidget(S().indicator_tips_12().toStdString());
     return true;
 }
 

@@ -181,7 +181,7 @@ void IndicatorExplain::rebuild() {
         return;
     }
     const TextStyle body = Font::LightFont_DefaultSize_NormalWeight();
-    column->addWidget(heading(58686, QStringLiteral("指标简介")));
+    column->addWidget(heading(58686, S().indicator_tips_8()));
     column->addSpacing(13);
     if (!downloaded) {
         column->addWidget(text(S().messageByName(*explainTextKey(type_)), body));
@@ -194,11 +194,11 @@ void IndicatorExplain::rebuild() {
     const std::string pic = member(document, "pic").toStdString();
     if (!pic.empty()) column->addWidget(new MyCachedNetworkImage(pic, {}));
     column->addSpacing(25);
-    column->addWidget(heading(58667, QStringLiteral("指标优势")));
+    column->addWidget(heading(58667, S().indicator_tips_9()));
     column->addSpacing(13);
     column->addWidget(text(member(document, "advantage"), body));
     column->addSpacing(25);
-    column->addWidget(heading(58796, QStringLiteral("应用范围")));
+    column->addWidget(heading(58796, S().indicator_tips_10()));
     column->addSpacing(13);
     column->addWidget(text(member(document, "range"), body));
     column->addStretch();

@@ -7,6 +7,12 @@
 //   app/generated/intl/messages_<locale>.cpp  one flat array of key and text slots per locale
 //   app/generated/l10n.h                       the accessor class with one getter per key
 //   app/generated/l10n_getters.cpp             the getters
+//
+//   l10n_gen --own <data folder> <output folder>
+//
+// Reads own_en.json, own_zh_CN.json and own_zh_TW.json, the terminal's own texts beside the
+// tables above, and writes app/generated/intl/own_<locale>.cpp and app/generated/own_texts.h
+// with the getters of the sibling accessor `Own`. All three hold the same keys.
 // The English table holds every key and gives every getter its default; the other two tables
 // may lack keys, never add any. Keys stand in ascending byte order, so the run-time tables are
 // built in one pass without sorting. "{{operator.name}}" in a text is replaced by the operator's
@@ -108,8 +114,9 @@ std::string fillOperator(std::string text, const Json& op, const std::string& lo
     return text;
 }
 
-Table readTable(const fs::path& dir, const std::string& locale, const Json& op) {
-    const fs::path path = dir / ("messages_" + locale + ".json");
+Table readTable(const fs::path& dir, const std::string& locale, const Json& op,
+                const std::string& prefix = "messages_") {
+    const fs::path path = dir / (prefix + locale + ".json");
     const Json json = readJson(path);
     if (!json.is_object()) fail(path.string() + ": not an object");
     Table table{locale, {}};
@@ -174,10 +181,12 @@ void writeIfChanged(const fs::path& path, const std::string& content) {
     if (!out) fail("cannot write " + path.string());
 }
 
-std::string tableSource(const Table& table) {
+std::string tableSource(const Table& table, const std::string& prefix = "messages_",
+                        const std::string& header = "message_tables.h",
+                        const std::string& function = "messageSlots_") {
     std::ostringstream s;
-    s << "// Generated from messages_" << table.locale << ".json; do not edit.\n"
-      << "#include \"app/generated/intl/message_tables.h\"\n\n"
+    s << "// Generated from " << prefix << table.locale << ".json; do not edit.\n"
+      << "#include \"app/generated/intl/" << header << "\"\n\n"
       << "namespace quillon::intl {\n"
       << "namespace {\n"
       << "using namespace std::string_view_literals;\n"
@@ -187,7 +196,7 @@ std::string tableSource(const Table& table) {
     }
     s << "};\n"
       << "}  // namespace\n\n"
-      << "std::span<const std::string_view> messageSlots_" << table.locale
+      << "std::span<const std::string_view> " << function << table.locale
       << "() { return kSlots; }\n\n"
       << "}  // namespace quillon::intl\n";
     return s.str();
@@ -283,10 +292,51 @@ std::string gettersSource(const Table& en) {
     return s.str();
 }
 
+std::string ownHeader(const Table& en) {
+    std::ostringstream s;
+    s << "// Generated from own_en.json; do not edit.\n"
+      << "#pragma once\n\n"
+      << "#include \"app/generated/l10n/own_base.h\"\n\n"
+      << "namespace quillon {\n\n"
+      << "// The terminal's own texts, one getter per key, in the window's language.\n"
+      << "class Own : public intl::OwnBase {\n"
+      << "  public:\n"
+      << "    static constexpr std::size_t kKeyCount = " << en.pairs.size() << ";\n\n";
+    for (std::size_t i = 0; i < en.pairs.size(); ++i) {
+        s << "    QString " << getterName(en.pairs[i].key) << "() const { return textAt(" << i
+          << "); }\n";
+    }
+    s << "};\n\n"
+      << "}  // namespace quillon\n";
+    return s.str();
+}
+
+// The own tables: every locale holds exactly the English keys, so one index reads all three.
+int generateOwn(const fs::path& data, const fs::path& out) {
+    const Json op = readJson(data / "operator.json");
+    std::vector<Table> tables;
+    for (const char* locale : {"en", "zh_CN", "zh_TW"})
+        tables.push_back(readTable(data, locale, op, "own_"));
+    for (const Table& t : tables) {
+        if (t.pairs.size() != tables.front().pairs.size())
+            fail("own_" + t.locale + ": holds other keys than own_en");
+        for (std::size_t i = 0; i < t.pairs.size(); ++i) {
+            if (t.pairs[i].key != tables.front().pairs[i].key)
+                fail("own_" + t.locale + ": \"" + t.pairs[i].key + "\" is not own_en's \"" +
+                     tables.front().pairs[i].key + "\"");
+        }
+        writeIfChanged(out / "app/generated/intl" / ("own_" + t.locale + ".cpp"),
+                       tableSource(t, "own_", "own_tables.h", "ownSlots_"));
+    }
+    writeIfChanged(out / "app/generated/own_texts.h", ownHeader(tables.front()));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) fail("usage: l10n_gen <data folder> <output folder>");
+    if (argc == 4 && std::string_view(argv[1]) == "--own") return generateOwn(argv[2], argv[3]);
+    if (argc != 3) fail("usage: l10n_gen [--own] <data folder> <output folder>");
     const fs::path data = argv[1];
     const fs::path out = argv[2];
     const Json op = readJson(data / "operator.json");

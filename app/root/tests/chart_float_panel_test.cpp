@@ -234,6 +234,7 @@ TEST_F(ChartFloatPanelTest, SavingShowsTheWindowsLoadingAndSigningOutClosesThem)
         HomePage::closeToSave([&] { saved = true; });
     }
     ASSERT_TRUE(pumpUntil([&] { return saved && !loading->shown.empty(); }, 3000ms));
+    // The chart window reads Simplified Chinese, as the terminal starts.
     EXPECT_EQ(loading->shown, std::vector<std::string>{"加载中..."});
     {
         Engine::Scope scope(*main_);

@@ -21,6 +21,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
 #include "app/PCData/global_files.h"
+#include "app/generated/l10n.h"
 #include "engine/tests/engine_test_util.h"
 #include "sandbox/services/catalogue/catalogue_generator.h"
 #include "sandbox/services/futures/futures_books_service.h"
@@ -270,12 +271,27 @@ TEST_F(FuturesContractBook, UnitTipsWithAndWithoutAMargin) {
     row.multiplierText = "10";
     row.volumeMultiple = 10;
     ASSERT_TRUE(book.parseInstrumentUnit("p,n,u\nrb,螺纹钢,吨\n"));
-    EXPECT_EQ(book.getInstrumentUnitTips("rb2409.SHF", 1), "每手10吨");
+    // The file's unit is Simplified; the tip names it in the window's language.
+    struct Case {
+        std::size_t language;
+        const char* plain;
+        const char* withMargin;
+    };
+    const Case cases[] = {{1, "每手10吨", "每手10吨,保证金3650元"},
+                          {2, "每手10噸", "每手10噸,保證金3650元"},
+                          {0, "10 t per lot", "10 t per lot, margin 3650 CNY"}};
+    for (const Case& c : cases) {
+        S::load(intl::supportedLocales()[c.language]);
+        EXPECT_EQ(book.getInstrumentUnitTips("rb2409.SHF", 1), c.plain);
+    }
     InstrumentMarginRate rate;
     rate.InstrumentID = "rb2409";
     rate.LongMarginRatio = 0.1;
     book.callContractInfo(rate);
-    EXPECT_EQ(book.getInstrumentUnitTips("rb2409.SHF", 1), "每手10吨,保证金3650元");
+    for (const Case& c : cases) {
+        S::load(intl::supportedLocales()[c.language]);
+        EXPECT_EQ(book.getInstrumentUnitTips("rb2409.SHF", 1), c.withMargin);
+    }
     EXPECT_EQ(book.getInstrumentUnitTips("", 1), "");
     EXPECT_FALSE(book.parseInstrumentUnit(""));
 }

@@ -27,6 +27,7 @@
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/credential_store.h"
 #include "app/PCData/global_cipher.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/ports.h"
 #include "sandbox/services/futures/futures_config_service.h"
 
@@ -163,7 +164,7 @@ TEST_F(FuturesSession, BrokersListSimulatedFirstThenByTheirNumericSortTag) {
     EXPECT_EQ(cache().arrSimFutuBrokeID, (std::set<std::string>{"b", "s"}));
     EXPECT_TRUE(cache().blockedBrokers["77"]);
     EXPECT_EQ(manager().announcementTypes.at("b"), 7);  // the simulated section's types remain
-    EXPECT_EQ(cache().getBrokerTips2("zz"), "未知期货");
+    EXPECT_EQ(cache().getBrokerTips2("zz"), Own().unknownBroker().toStdString());
     EXPECT_EQ(cache().getBrokerIcon("a"), FuturesCache::kFallbackIcon);
     EXPECT_EQ(manager().brokerErrorLogin.at("a"), "5");
 }

@@ -14,6 +14,7 @@
 #include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -176,7 +177,7 @@ std::optional<std::string> FuturesCache::getBrokerTips(const std::string& broker
 }
 
 std::string FuturesCache::getBrokerTips2(const std::string& brokerId) {
-    return getBrokerTips(brokerId).value_or("未知期货");
+    return getBrokerTips(brokerId).value_or(Own().unknownBroker().toStdString());
 }
 
 std::string FuturesCache::getBrokerIcon(const std::string& brokerId) {

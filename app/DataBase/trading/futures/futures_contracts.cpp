@@ -22,6 +22,8 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/trade_log.h"
 #include "app/PCData/user_default.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 #include "engine/core/ports.h"
 
@@ -393,6 +395,27 @@ void FuturesContracts::callContractInfo2(const InstrumentCommissionRate& rate) {
     }
 }
 
+namespace {
+
+// The units file names units in Simplified Chinese; the common ones are shown in the window's
+// language, any other as the file gives it.
+QString shownUnit(const std::string& stored) {
+    using Text = QString (Own::*)() const;
+    static constexpr std::pair<std::string_view, Text> kUnits[] = {{"吨", &Own::unitTon},
+                                                                   {"克", &Own::unitGram},
+                                                                   {"千克", &Own::unitKilogram},
+                                                                   {"桶", &Own::unitBarrel},
+                                                                   {"立方米", &Own::unitCubicMetre},
+                                                                   {"张", &Own::unitSheet},
+                                                                   {"头", &Own::unitHead},
+                                                                   {"箱", &Own::unitBox}};
+    for (const auto& [name, text] : kUnits)
+        if (name == stored) return (Own().*text)();
+    return QString::fromStdString(stored);
+}
+
+}  // namespace
+
 std::string FuturesContracts::getInstrumentUnitTips(const std::string& codeKey,
                                                     std::int64_t hands) const {
     if (codeKey.empty()) return {};
@@ -404,7 +427,9 @@ std::string FuturesContracts::getInstrumentUnitTips(const std::string& codeKey,
     if (!row) return {};
     const auto unit = instrumentUnits.find(row->productId);
     if (unit == instrumentUnits.end()) return {};
-    const std::string plain = "每手" + row->multiplierText + unit->second.unit;
+    const std::string plain =
+        intl::formatText(Own().lotUnit(), {row->multiplierText, shownUnit(unit->second.unit)})
+            .toStdString();
     if (hands == 0) return plain;
     const double ratio = row->marginRate ? row->marginRate->LongMarginRatio : 0;
     const double margin = static_cast<double>(row->volumeMultiple) * ratio *
@@ -413,7 +438,7 @@ std::string FuturesContracts::getInstrumentUnitTips(const std::string& codeKey,
     const std::string text = hands > 1 ? TransactionDef::getDoubleString5(margin, format)
                                        : TransactionDef::getDoubleString3(margin, format);
     if (text == "0") return plain;
-    return plain + ",保证金" + text + "元";
+    return plain + intl::formatText(Own().lotMargin(), {text}).toStdString();
 }
 
 bool FuturesContracts::isTradeDayAt(std::int64_t now) {

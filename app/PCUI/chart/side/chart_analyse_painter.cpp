@@ -6,6 +6,7 @@
 
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -71,7 +72,7 @@ void ChartAnalysePainter::paintSeries(QPainter& p) {
     bool leftUnit = false, rightUnit = false, labels = false, marker = false;
     for (std::size_t i = 0; i < chart_.lines.size(); ++i) {
         const ChartAnalyseLine& line = chart_.lines[i];
-        const QString unit = QStringLiteral("单位:") + QString::fromStdString(line.unit);
+        const QString unit = Own().analysisUnit() + QString::fromStdString(line.unit);
         p.setPen(SkinMgr::LightFont());
         if (line.axis == ChartYAxis::Left && !leftUnit) {
             leftUnit = true;

@@ -22,6 +22,7 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/popups/date_select_panel.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -223,14 +224,14 @@ void ChartAnalyseChart::reload(std::string start, std::string end) {
 void ChartAnalyseChart::pickStart(QDate day) {
     if (!chart_) return;
     if (const QDate end = parsedDay(chart_->end); end.isValid() && day > end)
-        return GlobalDialogs::ShowError("起始时间不能大于结束时间");
+        return GlobalDialogs::ShowError(Own().analysisStartAfterEnd().toStdString());
     reload(day.toString(QStringLiteral("yyyy-MM-dd")).toStdString(), chart_->end);
 }
 
 void ChartAnalyseChart::pickEnd(QDate day) {
     if (!chart_) return;
     if (const QDate start = parsedDay(chart_->start); start.isValid() && start > day)
-        return GlobalDialogs::ShowError("结束时间不能小于起始时间");
+        return GlobalDialogs::ShowError(Own().analysisEndBeforeStart().toStdString());
     reload(chart_->start, day.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
 }
 
@@ -285,7 +286,7 @@ void ChartAnalyseChart::rebuild() {
     end->setOnTap([this, end] { openPicker(end, chart_ ? chart_->end : std::string(), false); });
     row->addWidget(start);
     row->addWidget(
-        new AlertLabel(QStringLiteral("至"), 0, &Font::TipFont_DefaultSize_NormalWeight()));
+        new AlertLabel(Own().analysisFrom(), 0, &Font::TipFont_DefaultSize_NormalWeight()));
     row->addWidget(end);
     auto* calendar = new AlertIconButton(kCalendarGlyph, 14, {});
     row->addWidget(calendar);
@@ -342,7 +343,9 @@ QWidget* ChartAnalyseChart::buildLegend() {
     const double itemWidth = width_ * 0.5 - 18;
     for (const ChartYAxis axis : {ChartYAxis::Left, ChartYAxis::Right}) {
         if (axis == ChartYAxis::Right && !right) break;
-        if (right) column->addWidget(text(axis == ChartYAxis::Left ? "左轴" : "右轴"));
+        if (right)
+            column->addWidget(text(axis == ChartYAxis::Left ? Own().analysisLeftAxis()
+                                                            : Own().analysisRightAxis()));
         auto* grid = new QGridLayout;
         grid->setContentsMargins(0, 8, 0, 8);
         grid->setSpacing(8);
@@ -382,7 +385,7 @@ void ChartAnalyseChart::refreshLegend() {
     const int cursor = chart_->selectIndex;
     const bool valid = cursor >= 0 && cursor < static_cast<int>(chart_->xLabels.size());
     legendTime_->setText(
-        QStringLiteral("数据时间：") +
+        Own().analysisDataTime() +
         (valid ? QString::fromStdString(chart_->xLabels[static_cast<std::size_t>(cursor)])
                : QStringLiteral("0")));
     for (std::size_t i = 0; i < chart_->lines.size() && i < legendValues_.size(); ++i) {

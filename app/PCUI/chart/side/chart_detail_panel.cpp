@@ -31,18 +31,22 @@
 #include "app/PCUI/chart/side/chart_detail_pages.h"
 #include "app/PCUI/chart/side/chart_right_panel.h"
 #include "app/PCUI/chart/side/quote_side_common.h"
+#include "app/PCUI/quotewall/quote_wall_texts.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/my_scrollbar.h"
 #include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_image.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
 
 QString amount(std::int64_t n) {
-    return QString::fromStdString(StockInfo::getFormatTradeValue(n, false));
+    return QString::fromStdString(shownWallAmount(StockInfo::getFormatTradeValue(n, false)));
 }
 
 QString price(std::int64_t x, const StockInfo& s) {
@@ -60,26 +64,28 @@ std::vector<Field> fieldsOf(const StockInfo& s) {
     const QColor font = SkinMgr::Font();
     const auto rule = [&](double v) { return quote_side::riseFall(v, q.fHstClose, font); };
     const auto t = [](const std::string& x) { return QString::fromStdString(x); };
+    const S l;
+    const Own own;
     std::vector<Field> out = {
-        {"昨收", t(s.strHstClose), font},      {"最高", t(s.strHigh), rule(q.fHigh)},
-        {"开盘", t(s.strOpen), rule(q.fOpen)}, {"最低", t(s.strLow), rule(q.fLow)},
-        {"买入", t(s.strBid), font},           {"卖出", t(s.strAsk), font}};
+        {l.quoteHstClose(), t(s.strHstClose), font},  {l.quoteHigh(), t(s.strHigh), rule(q.fHigh)},
+        {l.quoteOpen(), t(s.strOpen), rule(q.fOpen)}, {l.quoteLow(), t(s.strLow), rule(q.fLow)},
+        {l.stockTickBuy(), t(s.strBid), font},        {l.stockTickSel(), t(s.strAsk), font}};
     switch (s.eAddedInfo) {
         case AddedInfo::eAddedInfo_icbcMetal:
             if (auto r = IcbcData::GetInstance().getInfoByCode(s.strCodeMarket)) {
                 out.insert(
                     out.end(),
-                    {{"涨停价", price(r->iLimitUp, s), font},
-                     {"成交量",
+                    {{l.limitHigh(), price(r->iLimitUp, s), font},
+                     {l.quoteWallName_50(),
                       amount(static_cast<std::int64_t>(static_cast<double>(r->iVolume) * 1e-9)),
                       font},
-                     {"昨结价", price(r->iPreSettle, s), font},
-                     {"跌停价", price(r->iLimitDown, s), font},
-                     {"成交额",
+                     {own.detailPrevSettlePrice(), price(r->iPreSettle, s), font},
+                     {l.limitLow(), price(r->iLimitDown, s), font},
+                     {l.quoteWallName_54(),
                       amount(static_cast<std::int64_t>(static_cast<double>(r->iTurnover) * 0.01)),
                       font},
-                     {"均价", price(r->iAvgPrice, s), font},
-                     {"持仓量", amount(r->iPosition), font}});
+                     {l.stockTickTitle7(), price(r->iAvgPrice, s), font},
+                     {l.quoteOpintSize(), amount(r->iPosition), font}});
             }
             break;
         case AddedInfo::eAddedInfo_h5futures:
@@ -87,37 +93,60 @@ std::vector<Field> fieldsOf(const StockInfo& s) {
                 const int decimals = static_cast<int>(s.getDecimalTypeNuber());
                 out.insert(
                     out.end(),
-                    {{"涨停", price(r->iLimitUp, s), font},
-                     {"内盘", amount(r->iInnerVolume), font},
-                     {"跌停", price(r->iLimitDown, s), font},
-                     {"外盘", amount(r->iOuterVolume), font},
-                     {"均价", price(r->iAvgPrice, s), font},
-                     {"振幅",
+                    {{l.stockTickTitle8(), price(r->iLimitUp, s), font},
+                     {l.stockTickTitle12(), amount(r->iInnerVolume), font},
+                     {l.stockTickTitle9(), price(r->iLimitDown, s), font},
+                     {l.stockTickTitle11(), amount(r->iOuterVolume), font},
+                     {l.stockTickTitle7(), price(r->iAvgPrice, s), font},
+                     {l.amplitude(),
                       QString::number(static_cast<double>(r->iAmplitude) * 0.01, 'f', 2) + "%",
                       font},
-                     {"昨结", price(r->iPreSettle, s), font},
-                     {"持仓", amount(r->iPosition), font},
-                     {"日增", amount(r->iDayPositionChange), font},
-                     {"成交量", amount(r->iInnerVolume + r->iOuterVolume), font},
-                     {"今结", QString::number(r->fSettle, 'f', decimals), font},
-                     {"成交额", amount(static_cast<std::int64_t>(r->fTurnover)), font},
-                     {"沉淀资金", amount(static_cast<std::int64_t>(r->fDeposit)), font}});
+                     {own.detailPrevSettle(), price(r->iPreSettle, s), font},
+                     {l.stockTickTitle14(), amount(r->iPosition), font},
+                     {l.quoteWallName_52(), amount(r->iDayPositionChange), font},
+                     {l.quoteWallName_50(), amount(r->iInnerVolume + r->iOuterVolume), font},
+                     {l.quoteWallName_53(), QString::number(r->fSettle, 'f', decimals), font},
+                     {l.quoteWallName_54(), amount(static_cast<std::int64_t>(r->fTurnover)), font},
+                     {l.quoteWallName_55(), amount(static_cast<std::int64_t>(r->fDeposit)), font}});
             }
             break;
         case AddedInfo::eAddedInfo_intfutures:
             if (auto r = InternationalData::GetInstance().getInfoByCode(s.strCodeMarket)) {
-                out.insert(out.end(), {{"昨结", price(r->iPreSettle, s), font},
-                                       {"涨停", price(r->iLimitUp, s), font},
-                                       {"跌停", price(r->iLimitDown, s), font},
-                                       {"均价", price(r->iAvgPrice, s), font},
-                                       {"持仓", amount(r->iPosition), font},
-                                       {"成交", amount(r->iVolume), font}});
+                out.insert(out.end(), {{own.detailPrevSettle(), price(r->iPreSettle, s), font},
+                                       {l.stockTickTitle8(), price(r->iLimitUp, s), font},
+                                       {l.stockTickTitle9(), price(r->iLimitDown, s), font},
+                                       {l.stockTickTitle7(), price(r->iAvgPrice, s), font},
+                                       {l.stockTickTitle14(), amount(r->iPosition), font},
+                                       {l.futures_type_1(), amount(r->iVolume), font}});
             }
             break;
         default:
             break;
     }
     return out;
+}
+
+// The instrument keeps its update line in Chinese; the panel shows its time in the window's
+// language.
+QString lastUpdateText(std::string_view stored) {
+    constexpr std::string_view kStoredHead = "最后更新:";
+    if (!stored.starts_with(kStoredHead))
+        return QString::fromUtf8(stored.data(), qsizetype(stored.size()));
+    return intl::formatText(S().lastUpdate(), {stored.substr(kStoredHead.size())});
+}
+
+// A trade's opening or closing kind in the window's language; the tick keeps the feed's code.
+QString openCloseText(const StockTick& tick) {
+    if (!tick.iOpenCloseType) return QString::fromStdString(tick.strOpenClose);
+    using Text = QString (Own::*)() const;
+    static constexpr Text kKinds[] = {
+        &Own::tickDoubleOpen,  &Own::tickDoubleOpen,  &Own::tickDoubleOpen, &Own::tickDoubleClose,
+        &Own::tickDoubleClose, &Own::tickDoubleClose, &Own::tickOpen,       &Own::tickLongOpen,
+        &Own::tickShortOpen,   &Own::tickClose,       &Own::tickShortClose, &Own::tickLongClose,
+        &Own::tickTurnover,    &Own::tickLongSwap,    &Own::tickShortSwap};
+    const std::int64_t code = *tick.iOpenCloseType;
+    if (code < 3 || code > 17) return Own().tickUnknown();
+    return (Own().*kKinds[code - 3])();
 }
 
 constexpr char32_t kStar = 0xE5A5;
@@ -276,7 +305,7 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent* event) {
         p.setFont(sizedFont(Font::DEFAULT_FONT_SIZE(), 500));
         p.setPen(SkinMgr::Font());
         p.drawText(QRect(inset, y, bw, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                   (book.levels == 10 ? QStringLiteral("十档") : QStringLiteral("五档")) + "价格");
+                   book.levels == 10 ? Own().detailBookTen() : Own().detailBookFive());
         levelToggle_ = QRect(inset + bw - 24, y, 24, 24);
         p.setPen(SkinMgr::LightFont());
         p.drawText(levelToggle_, Qt::AlignCenter, fold.levelExpand ? "▴" : "▾");
@@ -292,11 +321,11 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent* event) {
                 p.setPen(Qt::white);
                 p.drawText(QRect(x, rowY, sq, sq), Qt::AlignCenter, t);
             };
-            square(inset, quote_side::riseColor(), "多");
+            square(inset, quote_side::riseColor(), Own().detailBookBid());
             p.setPen(SkinMgr::Font());
             p.drawText(QRect(inset + sq + UiScale::px(6), y, bw, 34),
                        Qt::AlignLeft | Qt::AlignVCenter, QString::number(bid * 100, 'f', 2) + "%");
-            square(inset + bw - sq, quote_side::fallColor(), "空");
+            square(inset + bw - sq, quote_side::fallColor(), Own().detailBookAsk());
             p.setPen(SkinMgr::Font());
             p.drawText(QRect(inset, y, bw - sq - UiScale::px(6), 34),
                        Qt::AlignRight | Qt::AlignVCenter, QString::number(ask * 100, 'f', 2) + "%");
@@ -332,7 +361,8 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent* event) {
                 const std::int64_t bp = at(r.vtBidPrice, k - 1);
                 const std::int64_t ap = at(r.vtAskPrice, k - 1);
                 p.setPen(SkinMgr::LightFont());
-                p.drawText(bidRow, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("买%1").arg(k));
+                p.drawText(bidRow, Qt::AlignLeft | Qt::AlignVCenter,
+                           S().messageByName("stockTickBuy" + std::to_string(k)));
                 p.setPen(
                     quote_side::riseFall(static_cast<double>(bp), reference, SkinMgr::LightFont()));
                 p.drawText(bidRow.adjusted(0, 0, -box50, 0), Qt::AlignRight | Qt::AlignVCenter,
@@ -348,7 +378,7 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent* event) {
                            price(ap, *s));
                 p.setPen(SkinMgr::LightFont());
                 p.drawText(askRow, Qt::AlignRight | Qt::AlignVCenter,
-                           QStringLiteral("卖%1").arg(k));
+                           S().messageByName("stockTickSell" + std::to_string(k)));
             }
             y += rowH * book.levels;
         }
@@ -360,7 +390,8 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent* event) {
     const int tw = W - 2 * inset;
     p.setFont(sizedFont(Font::DEFAULT_FONT_SIZE(), 500));
     p.setPen(SkinMgr::Font());
-    p.drawText(QRect(inset, y, tw, UiScale::px(24)), Qt::AlignLeft | Qt::AlignVCenter, "交易明细");
+    p.drawText(QRect(inset, y, tw, UiScale::px(24)), Qt::AlignLeft | Qt::AlignVCenter,
+               Own().detailTrades());
     tickToggle_ = QRect(inset + tw - 24, y, 24, UiScale::px(24));
     p.setPen(SkinMgr::LightFont());
     p.drawText(tickToggle_, Qt::AlignCenter, fold.tickExpand ? "▴" : "▾");
@@ -372,14 +403,27 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent* event) {
     p.setFont(sizedFont(Font::SMALL_FONT_SIZE()));
     p.setPen(SkinMgr::LightFont());
     const std::vector<QString> heads =
-        futures ? std::vector<QString>{"时间", "价格", "现手", "增仓", "开平"}
-                : std::vector<QString>{"时间", "价格", "涨幅"};
-    for (int i = 0; i < cells; ++i)
+        futures
+            ? std::vector<QString>{S().stockTickTitle1(), S().stockTickTitle16(), S().curPiece(),
+                                   S().stockTickTitle13(), Own().detailOpenClose()}
+            : std::vector<QString>{S().stockTickTitle1(), S().stockTickTitle16(),
+                                   S().risePercent()};
+    const QFont headFont = p.font();
+    for (int i = 0; i < cells; ++i) {
+        // A head longer than its cell in the window's language is set smaller, never cut.
+        const QString& head = heads[static_cast<std::size_t>(i)];
+        QFont fitted = headFont;
+        const int wide = QFontMetrics(headFont).horizontalAdvance(head);
+        if (wide > cw - 2 && fitted.pixelSize() > 0)
+            fitted.setPixelSize(std::max(8, fitted.pixelSize() * (cw - 2) / wide));
+        p.setFont(fitted);
         p.drawText(QRect(inset + i * cw, y, cw, UiScale::px(20)),
                    (i == 0 ? Qt::AlignLeft
                            : (futures || i == cells - 1 ? Qt::AlignRight : Qt::AlignHCenter)) |
                        Qt::AlignVCenter,
-                   heads[static_cast<std::size_t>(i)]);
+                   head);
+    }
+    p.setFont(headFont);
     y += UiScale::px(24);
     p.setFont(sizedFont(Font::DEFAULT_FONT_SIZE()));
     const double close = quote_side::previousClose(*s);
@@ -391,20 +435,20 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent* event) {
             continue;
         }
         const QColor pc = quote_side::riseFall(t.fPrice, close, SkinMgr::LightFont());
-        const auto cell = [&](int i, const std::string& text, QColor c, Qt::Alignment a) {
+        const auto cell = [&](int i, const QString& text, QColor c, Qt::Alignment a) {
             p.setPen(c);
-            p.drawText(QRect(inset + i * cw, y, cw, rowH), a | Qt::AlignVCenter,
-                       QString::fromStdString(text));
+            p.drawText(QRect(inset + i * cw, y, cw, rowH), a | Qt::AlignVCenter, text);
         };
-        cell(0, t.strTime, SkinMgr::LightFont(), Qt::AlignLeft);
+        const auto q = [](const std::string& text) { return QString::fromStdString(text); };
+        cell(0, q(t.strTime), SkinMgr::LightFont(), Qt::AlignLeft);
         if (futures) {
-            cell(1, t.strPrice, pc, Qt::AlignRight);
-            cell(2, t.strCurVolume, quote_side::upDown(t.bOpenCloseUp), Qt::AlignRight);
-            cell(3, t.strPositionChange, quote_side::upDown(t.bPositionUp), Qt::AlignRight);
-            cell(4, t.strOpenClose, quote_side::openCloseColor(t.iOpenCloseType), Qt::AlignRight);
+            cell(1, q(t.strPrice), pc, Qt::AlignRight);
+            cell(2, q(t.strCurVolume), quote_side::upDown(t.bOpenCloseUp), Qt::AlignRight);
+            cell(3, q(t.strPositionChange), quote_side::upDown(t.bPositionUp), Qt::AlignRight);
+            cell(4, openCloseText(t), quote_side::openCloseColor(t.iOpenCloseType), Qt::AlignRight);
         } else {
-            cell(1, t.strPrice, pc, Qt::AlignHCenter);
-            cell(2, t.strPercent, pc, Qt::AlignRight);
+            cell(1, q(t.strPrice), pc, Qt::AlignHCenter);
+            cell(2, q(t.strPercent), pc, Qt::AlignRight);
         }
         y += rowH;
     }
@@ -495,15 +539,17 @@ void ChartDetailPanel::buildTabs() {
     using Maker = QWidget* (*)(const std::string&, QWidget*);
     std::vector<std::pair<QString, Maker>> makers;
     if (s && isFuture()) {
-        if (chartBillboardHave(s->strCode)) makers.emplace_back("龙虎榜", makeChartBillboardPanel);
-        makers.emplace_back("关联", makeChartRelatePanel);
-        makers.emplace_back("数据", makeChartDataPanel);
-        makers.emplace_back("合约", makeContractFutuPanel);
+        if (chartBillboardHave(s->strCode))
+            makers.emplace_back(Own().detailRankings(), makeChartBillboardPanel);
+        makers.emplace_back(Own().detailRelated(), makeChartRelatePanel);
+        makers.emplace_back(S().riliData(), makeChartDataPanel);
+        makers.emplace_back(S().futures_type_6(), makeContractFutuPanel);
     }
-    std::vector<QString> titles{QStringLiteral("报价")};
+    std::vector<QString> titles{S().quoteList()};
     for (const auto& [title, maker] : makers)
         titles.push_back(title);
-    // The pages start requests of their own: they are made only when the tabs change.
+    // The pages start requests of their own: they are made only when the tabs change, a new
+    // language included, which the pages take at their making.
     if (titles == titles_ && s == shownFor_) return;
     // Another instrument with as many tabs keeps the chosen tab.
     const int keep = titles.size() == titles_.size() ? std::max(0, pages_->currentIndex()) : 0;
@@ -590,7 +636,7 @@ void ChartDetailPanel::placeHead() {
         if (const auto tip = GlobalDialogs::futuTipLook(s->strCode, true))
             badge(tip->image, {}, tip->text);
     if (s->isMain) {
-        badge("img/mainFutu.png", {}, QStringLiteral("期货主力"));
+        badge("img/mainFutu.png", {}, Own().detailMainContract());
     } else if (!s->strFlag.empty()) {
         // The flag's box is 16 wide whatever the picture's proportions.
         badge(s->strFlag, h);
@@ -673,7 +719,7 @@ void ChartDetailPanel::paintEvent(QPaintEvent*) {
     p.setFont(sizedFont(Font::SMALL_FONT_SIZE()));
     p.setPen(SkinMgr::LightFont());
     p.drawText(QRect(inset, y, width(), UiScale::px(18)), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromStdString(s->strLastUpdate));
+               lastUpdateText(s->strLastUpdate));
 }
 
 ChartQuickOrderPanel* ChartDetailPanel::quickOrder() const {

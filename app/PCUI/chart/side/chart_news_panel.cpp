@@ -21,6 +21,7 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
@@ -40,7 +41,7 @@ QPushButton* toolButton(const QString& text, const char* name, QWidget* parent) 
 
 QString markOf(ChartNewsType type) {
     return type == ChartNewsType::FutuNews || type == ChartNewsType::News
-               ? QString::fromUtf8("文章  ")
+               ? Own().newsArticleMark() + QStringLiteral("  ")
                : S().news() + QStringLiteral("  ");
 }
 
@@ -148,7 +149,10 @@ ChartNewsPanel::ChartNewsPanel(KLineParse& chart, QWidget* parent)
     : QWidget(parent), chart_(chart) {
     setObjectName("chartNewsPanel");
     title_ = new QLabel(this);
-    title_->setStyleSheet(QStringLiteral("color:%1;").arg(SkinMgr::Orange().name()));
+    // Sized as the buttons beside it, so that it follows the interface scale.
+    title_->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;")
+                              .arg(SkinMgr::Orange().name())
+                              .arg(UiScale::px(13)));
     refresh_ = toolButton(QString(), "chartNewsRefresh", this);
     connect(refresh_, &QPushButton::clicked, this, [this] { tapRefresh(); });
     fold_ = toolButton(QString(), "chartNewsFold", this);
@@ -217,7 +221,7 @@ void ChartNewsPanel::open(int row) {
 void ChartNewsPanel::onChartNews(const ChartNewsAnswer& answer) {
     if (!chart_.pStockInfo || answer.codeMarket != chart_.pStockInfo->strCodeMarket) return;
     if (answer.bRequestBack && !answer.hasMore) {
-        GlobalDialogs::ShowInfo(kNoMoreText);
+        GlobalDialogs::ShowInfo(Own().newsNoMore().toStdString());
         return;
     }
     rebuild();

@@ -49,7 +49,6 @@ class ChartNewsPanel : public QWidget {
   public:
     static constexpr double kHeight = 28;
     static constexpr double kExpandHeight = 183;
-    static constexpr const char* kNoMoreText = "资讯暂无更多数据";
 
     ChartNewsPanel(KLineParse& chart, QWidget* parent = nullptr);
     ~ChartNewsPanel() override;

@@ -20,6 +20,8 @@
 #include "app/UI/common/basics/layout_utils.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/no_data_widget.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -63,7 +65,7 @@ class RelateSelector : public QWidget {
                 button.addRoundedRect(r, UiScale::pxF(4), UiScale::pxF(4));
                 p.fillPath(button, SkinMgr::MinorBg());
             }
-            p.drawText(r, Qt::AlignCenter, QString::fromUtf8(ChartRelateModel::kLabels[i]));
+            p.drawText(r, Qt::AlignCenter, ChartRelateModel::label(static_cast<RelateType>(i)));
         }
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -102,10 +104,10 @@ class RelateColumnHead : public QWidget {
         p.setPen(style().color);
         const QRectF line(UiScale::pxF(12), UiScale::pxF(20), width() - UiScale::pxF(24),
                           height() - UiScale::pxF(30));
-        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("品种"));
+        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, S().quoteName());
         p.drawText(line.adjusted(0, 0, -UiScale::pxF(95), 0), Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("价格"));
-        p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("涨跌幅"));
+                   S().stockTickTitle16());
+        p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, S().quoteRiseFallPercent());
     }
 
   private:
@@ -113,6 +115,18 @@ class RelateColumnHead : public QWidget {
 };
 
 }  // namespace
+
+QString ChartRelateModel::label(RelateType type) {
+    switch (type) {
+        case RelateType::Stock:
+            return Own().relateContracts();
+        case RelateType::Chain:
+            return Own().relateChain();
+        case RelateType::Outer:
+            return Own().relateOverseas();
+    }
+    return {};
+}
 
 bool ChartRelateModel::select(RelateType type) {
     if (type == type_) return false;

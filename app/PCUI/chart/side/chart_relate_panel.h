@@ -23,7 +23,8 @@ enum class RelateType { Stock, Chain, Outer };
 // What the related-instruments page shows and when it must draw again, apart from its widgets.
 class ChartRelateModel {
   public:
-    static constexpr std::array<const char*, 3> kLabels = {"关联合约", "产业链", "外盘品种"};
+    // The selector's label of the kind, in the window's language.
+    static QString label(RelateType type);
 
     explicit ChartRelateModel(std::string strCodeMarket) : code_(std::move(strCodeMarket)) {}
 

@@ -26,6 +26,7 @@
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/my_scrollbar.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -110,7 +111,8 @@ void ChartStockTickPanel::paintEvent(QPaintEvent*) {
     if (!chart_.pStockInfo) return;
     p.setFont(sizedFont(Font::SMALLER_FONT_SIZE()));
     const QColor light = SkinMgr::LightFont();
-    drawSpread(p, QRect(0, 0, width(), UiScale::px(kHeadHeight)), {"时间", "价格", "涨幅"},
+    drawSpread(p, QRect(0, 0, width(), UiScale::px(kHeadHeight)),
+               {S().stockTickTitle1(), S().stockTickTitle16(), S().risePercent()},
                {light, light, light});
 }
 
@@ -188,9 +190,9 @@ std::vector<QString> ChartLevelPanel::rowLabels() const {
     const quote_side::Book book = quote_side::bookOf(*stock);
     if (!book.record) return out;
     for (int k = book.levels; k >= 1; --k)
-        out.push_back(QStringLiteral("卖%1").arg(k));
+        out.push_back(S().messageByName("stockTickSell" + std::to_string(k)));
     for (int k = 1; k <= book.levels; ++k)
-        out.push_back(QStringLiteral("买%1").arg(k));
+        out.push_back(S().messageByName("stockTickBuy" + std::to_string(k)));
     return out;
 }
 
@@ -231,11 +233,29 @@ void ChartLevelPanel::paintEvent(QPaintEvent*) {
         y += rowH;
     };
     for (int k = book.levels; k >= 1; --k)
-        row(QStringLiteral("卖%1").arg(k), at(r.vtAskPrice, k - 1), at(r.vtAskVolume, k - 1), true);
+        row(S().messageByName("stockTickSell" + std::to_string(k)), at(r.vtAskPrice, k - 1),
+            at(r.vtAskVolume, k - 1), true);
     for (int k = 1; k <= book.levels; ++k)
-        row(QStringLiteral("买%1").arg(k), at(r.vtBidPrice, k - 1), at(r.vtBidVolume, k - 1),
-            false);
+        row(S().messageByName("stockTickBuy" + std::to_string(k)), at(r.vtBidPrice, k - 1),
+            at(r.vtBidVolume, k - 1), false);
 }
+
+namespace {
+
+// The depth tab's title for the instrument's kind; none for a kind without depth.
+QString depthTitle(AddedInfo kind) {
+    switch (kind) {
+        case AddedInfo::eAddedInfo_icbcMetal:
+            return S().stockTickTitle6();
+        case AddedInfo::eAddedInfo_sz_sh:
+        case AddedInfo::eAddedInfo_h5futures:
+            return S().stockTickTitle4();
+        default:
+            return {};
+    }
+}
+
+}  // namespace
 
 ChartTickLevelPanel::ChartTickLevelPanel(KLineParse& chart, QWidget* parent)
     : BasePopupPanel(parent), BasePageState(this), chart_(chart) {
@@ -276,7 +296,7 @@ void ChartTickLevelPanel::follow() {
     }
     levels_ = nullptr;
     levelScroll_ = nullptr;
-    titles_ = {QStringLiteral("明细")};
+    titles_ = {S().stockTickTitle5()};
     pages_->setCurrentIndex(0);
     rebuildTabs();
     // The new instrument may carry its depth already.
@@ -296,18 +316,8 @@ void ChartTickLevelPanel::select(int index) {
 void ChartTickLevelPanel::onAdvQuote(StockInfo* stock) {
     follow();
     if (!stock || stock != chart_.pStockInfo || titles_.size() > 1) return;
-    QString title;
-    switch (stock->eAddedInfo) {
-        case AddedInfo::eAddedInfo_icbcMetal:
-            title = QStringLiteral("十档");
-            break;
-        case AddedInfo::eAddedInfo_sz_sh:
-        case AddedInfo::eAddedInfo_h5futures:
-            title = QStringLiteral("五档");
-            break;
-        default:
-            return;
-    }
+    const QString title = depthTitle(stock->eAddedInfo);
+    if (title.isEmpty()) return;
     titles_.push_back(title);
     levels_ = new ChartLevelPanel(chart_);
     levelScroll_ = transparentScrollArea(levels_);
@@ -321,6 +331,14 @@ void ChartTickLevelPanel::refresh() {
     follow();
     ticks_->refresh();
     if (levels_) levels_->refresh();
+}
+
+void ChartTickLevelPanel::languageCall() {
+    if (titles_.empty()) titles_.emplace_back();
+    titles_[0] = S().stockTickTitle5();
+    if (titles_.size() > 1 && chart_.pStockInfo)
+        titles_[1] = depthTitle(chart_.pStockInfo->eAddedInfo);
+    if (tabs_) rebuildTabs();
 }
 
 void ChartTickLevelPanel::rebuildTabs() {

@@ -96,6 +96,8 @@ class ChartTickLevelPanel : public BasePopupPanel, public BasePageState {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // A new language re-titles the tabs; their pages stay.
+    void languageCall() override;
     void rebuildTabs();
     // The chart opened another instrument: the box starts again on "明细" alone, so a depth tab
     // is titled and sized for the instrument it shows.
@@ -103,7 +105,7 @@ class ChartTickLevelPanel : public BasePopupPanel, public BasePageState {
 
     KLineParse& chart_;
     const StockInfo* served_ = nullptr;
-    std::vector<QString> titles_{QStringLiteral("明细")};
+    std::vector<QString> titles_;
     TabStrip* tabs_ = nullptr;
     QStackedLayout* pages_ = nullptr;
     ChartStockTickPanel* ticks_ = nullptr;

@@ -21,6 +21,7 @@
 #include "app/UI/common/popups/popup_panel.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -153,7 +154,8 @@ ContractMarginPanel::ContractMarginPanel(std::string strCodeMarket, QWidget* par
         termRow(S().contractFutu_3(), {}, column, padding, SkinMgr::Orange(), {}, &margin_);
     margin->setObjectName(QStringLiteral("contractMargin"));
     rows->addWidget(margin);
-    auto* note = new AlertLabel(S().contractFutu_4(), 0, &Font::TipFont_SmallSize_NormalWeight());
+    auto* note =
+        new AlertLabel(Own().contractSettleNote(), 0, &Font::TipFont_SmallSize_NormalWeight());
     note->setWordWrap(true);
     note->setContentsMargins(UiScale::px(12), 3, UiScale::px(12), 3);
     rows->addWidget(note);

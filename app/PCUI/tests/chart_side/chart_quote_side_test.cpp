@@ -22,6 +22,7 @@
 #include "app/UI/common/pictures/image_pack.h"
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
 #include "app/generated/l10n.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "engine/core/ports.h"
 
 #include <QCoreApplication>
@@ -574,6 +575,43 @@ TEST_F(ChartSide, TheHeadersLabelsReadInTheWindowsLanguage) {
         ASSERT_EQ(line.size(), 11);
         EXPECT_EQ((QStringList{line[3], line[5], line[7], line[9]}), c.labels) << c.locale;
     }
+}
+
+// The detail panel of a futures contract with its book and trades reads in the window's
+// language: its tabs, its labels and every caption it paints, on every page of its tabs, and
+// it is re-titled by a switch while it stays open.
+TEST_F(ChartSide, TheDetailPanelReadsInTheWindowsLanguage) {
+    StockInfo& rb = stock("rb2410.SHF");
+    quote(rb, AddedInfo::eAddedInfo_h5futures);
+    rb.vtTick.pushFront() = StockTick{.strTime = "09:01:02",
+                                      .strPrice = "3600",
+                                      .strOpenClose = "多开",
+                                      .strCurVolume = "12",
+                                      .strPositionChange = "3",
+                                      .iOpenCloseType = 10};
+    auto* panel = new ChartDetailPanel(chart("rb2410.SHF"), window());
+    panel->resize(static_cast<int>(ChartDetailPanel::fWidth()), 1400);
+    panel->show();
+    engine::testing::drainEvents();
+    for (const int language : {0, 2}) {
+        S::load(intl::supportedLocales()[static_cast<std::size_t>(language)]);
+        post(topics::kSetLanguage);
+        engine::testing::drainEvents();
+        intl::ScreenLanguageCheck check(language);
+        ASSERT_TRUE(check.ready());
+        // The instrument's name and code are data.
+        check.skip({"detailName", "detailCode"});
+        QStringList fields;
+        for (const auto& [label, value] : panel->quotePage()->fieldRows())
+            fields << label;
+        EXPECT_EQ(check.faults(fields, "fields"), "") << language;
+        const std::vector<QString> tabs = panel->tabTitles();
+        EXPECT_EQ(check.faults(QStringList(tabs.begin(), tabs.end()), "tabs"), "") << language;
+        EXPECT_EQ(check.faults(*panel), "") << language;
+    }
+    EXPECT_EQ(panel->tabTitles().front(), S().quoteList());
+    S::load(intl::supportedLocales()[1]);
+    delete panel;
 }
 
 }  // namespace

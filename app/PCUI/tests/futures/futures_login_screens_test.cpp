@@ -40,6 +40,7 @@
 #include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 #include "engine/core/unawaited.h"
@@ -162,6 +163,52 @@ TEST_F(FuturesScreens, TheFormNeedsABrokerAnAccountAndAPassword) {
     EXPECT_EQ(panel.accountField()->text(), QStringLiteral("100200"));
     EXPECT_EQ(panel.passwordField()->text(), QStringLiteral("elsewhere"));
     EXPECT_TRUE(panel.passwordField()->isReadOnly());
+}
+
+// The notice and the login form read in the window's language, at 100 % and 150 %: every label,
+// button and painted caption; the form's captions show whole and the scan caption lies beside
+// and below the code, never over it.
+TEST_F(FuturesScreens, TheNoticeAndTheLoginFormReadInTheWindowsLanguage) {
+    for (const double scale : {1.0, 1.5}) {
+        for (const int language : {0, 2}) {
+            engine::Engine::Scope scope(window());
+            const GlobalStartup::ScopedScale scaled(scale);
+            S::load(intl::supportedLocales()[static_cast<std::size_t>(language)]);
+            engine::testing::drainEvents();
+            const std::string where =
+                std::to_string(language) + " at " + std::to_string(int(scale * 100)) + " %";
+            intl::ScreenLanguageCheck check(language);
+            ASSERT_TRUE(check.ready());
+            // The notice's body is the broker's document.
+            check.skip({"futuRiskText"});
+            FutuRiskNotifyPage* notice = openNotice();
+            EXPECT_EQ(check.faults(*notice), "") << where;
+            delete notice;
+
+            auto* form = new DaraDedovPanel(&window().window());
+            form->show();
+            engine::testing::drainEvents();
+            EXPECT_EQ(check.faults(*form), "") << where;
+            for (const QString& caption :
+                 {S().futures_tips_136(), S().futures_tips_83(), S().futures_tips_137()}) {
+                const QLabel* shown = nullptr;
+                for (const QLabel* label : form->findChildren<QLabel*>())
+                    if (label->text() == caption) shown = label;
+                ASSERT_NE(shown, nullptr) << caption.toStdString();
+                EXPECT_GE(shown->width(), shown->fontMetrics().horizontalAdvance(caption))
+                    << caption.toStdString() << " " << where;
+            }
+            const auto* words = form->findChild<QLabel*>("daraDedovScanText");
+            ASSERT_NE(words, nullptr);
+            const QRect code(form->qrcode()->mapTo(form, QPoint()), form->qrcode()->size());
+            const QRect caption(words->mapTo(form, QPoint()), words->size());
+            EXPECT_FALSE(code.intersects(caption)) << where;
+            EXPECT_GE(words->height(), words->heightForWidth(words->width())) << where;
+            delete form;
+        }
+    }
+    engine::Engine::Scope scope(window());
+    S::load(intl::supportedLocales()[1]);
 }
 
 TEST_F(FuturesScreens, TheBrokerMenuShowsTheIconsARemoteOneOnceItArrives) {

@@ -71,6 +71,8 @@
 #include "app/UI/common/pictures/shot_widget.h"
 #include "app/UI/common/tests/pointer_input.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/channels/method_channel.h"
 #include "engine/core/application.h"
@@ -842,9 +844,10 @@ TEST_F(HomePageTest, OnlyASignInElsewhereEndsTheLogin) {
     post(topics::kDisconnect, 2);
     EXPECT_TRUE(root_->loginPages.empty());
     post(topics::kDisconnect, 1);
-    EXPECT_EQ(root_->loginPages, std::vector<std::string>{"该帐户已在其他地方登录"});
+    EXPECT_EQ(root_->loginPages, std::vector<std::string>{Own().signedInElsewhere().toStdString()});
     post(topics::kLoginGatewayFail, 7);
-    EXPECT_EQ(root_->loginPages.back(), "网关登录失败，错误代码： 7");
+    EXPECT_EQ(root_->loginPages.back(),
+              intl::formatText(Own().gatewayLoginFailed(), {7}).toStdString());
 }
 
 // The loading overlay's steps, in one list with the notices a test records.
@@ -874,12 +877,12 @@ TEST_F(HomePageTest, ATradingServerOutageOffersItsHelpPageAndANetworkOutageDoesN
     post(topics::kNetDisconnect, false);
     post(topics::kNetDisconnect, true);
     ASSERT_EQ(reminders.size(), 2u);
-    EXPECT_EQ(reminders[0]->strMsg, "网络出问题了，快去检查下吧！");
+    EXPECT_EQ(reminders[0]->strMsg, Own().networkTrouble().toStdString());
     EXPECT_EQ(reminders[0]->action, nullptr);
-    EXPECT_EQ(reminders[1]->strMsg, "服务器通讯异常");
+    EXPECT_EQ(reminders[1]->strMsg, S().tradeServerError().toStdString());
     auto* link = qobject_cast<QLabel*>(reminders[1]->action.data());
     ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->text(), "紧急处理>>");
+    EXPECT_EQ(link->text(), Own().serverHelp());
     // As the reminder shows it.
     link->show();
     link->resize(link->sizeHint());
@@ -1181,7 +1184,7 @@ TEST_F(HomeCaptureTest, AChosenPathGetsThePictureWhileTheLogoShows) {
         // The picture waits for the logo to be drawn.
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(*answer)));
         ASSERT_TRUE(pumpUntil([&] { return !overlays_->successes.empty(); }));
-        EXPECT_EQ(overlays_->successes, std::vector<std::string>{"保存成功"});
+        EXPECT_EQ(overlays_->successes, std::vector<std::string>{S().saveSuccess().toStdString()});
         const QImage picture(QString::fromStdString(*answer), "PNG");
         ASSERT_FALSE(picture.isNull());
         EXPECT_EQ(picture.size(), c.region->size() * c.region->devicePixelRatioF());
@@ -1210,8 +1213,9 @@ TEST_F(HomeCaptureTest, AnUnwritablePathShowsTheErrorAndHidesTheLogo) {
     EXPECT_EQ(logos, (std::vector<Logo>{{EventCode::showCaptureLogo, true},
                                         {EventCode::showCaptureLogo, std::nullopt}}));
     ASSERT_EQ(reminders.size(), 1u);
-    EXPECT_TRUE(reminders[0].starts_with("截图失败，请重试 ")) << reminders[0];
-    EXPECT_GT(reminders[0].size(), std::string("截图失败，请重试 ").size()) << "with the reason";
+    const std::string head = intl::formatText(Own().captureFailedRetry(), {""}).toStdString();
+    EXPECT_TRUE(reminders[0].starts_with(head)) << reminders[0];
+    EXPECT_GT(reminders[0].size(), head.size()) << "with the reason";
     EXPECT_TRUE(overlays_->successes.empty());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(*answer)));
 }

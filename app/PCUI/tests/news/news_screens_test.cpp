@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <set>
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,6 +44,8 @@
 #include "app/UI/common/routes/navigator.h"
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "sandbox/services/news/news_service.h"
 #include "sandbox/services/pictures/picture_service.h"
 
@@ -697,6 +700,51 @@ TEST_F(NewsScreens, TheChartStripsCaptionsReadInTheWindowsLanguage) {
             }
         }
     }
+    delete strip;
+}
+
+// With its rows in, the strip reads in the window's language: its captions, and the mark that
+// starts every row ahead of the news's own title.
+TEST_F(NewsScreens, TheChartStripAndTheMarksOfItsRowsReadInTheWindowsLanguage) {
+    StockInfo gold;
+    gold.strCode = "rb2501";
+    gold.strMarket = "SHF";
+    gold.strCodeMarket = "rb2501.SHF";
+    KLineParse chart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
+    chart.pStockInfo = &gold;
+    auto* strip = new ChartNewsPanel(chart, root_);
+    strip->setGeometry(0, 0, 600, static_cast<int>(ChartNewsPanel::fExpandHeight()));
+    strip->show();
+    ASSERT_TRUE(pumpUntil([&] { return ChartNewsData::GetInstance().vtNewsItem.size() == 15; }));
+    for (const int language : {0, 2}) {
+        S::load(intl::supportedLocales()[static_cast<std::size_t>(language)]);
+        post(topics::kSetLanguage);
+        engine::testing::drainEvents();
+        intl::ScreenLanguageCheck check(language);
+        ASSERT_TRUE(check.ready());
+        check.skip({"chartNewsList"});
+        EXPECT_EQ(check.faults(*strip), "") << language;
+        // A row paints its mark and title (in runs of one script each), then its time.
+        std::set<QString> times;
+        for (const ChartNewsItem& item : ChartNewsData::GetInstance().vtNewsItem)
+            times.insert(item.strTime);
+        QStringList rows{QString()};
+        for (const QString& text : intl::PaintedTexts::of(*strip->list()->viewport())) {
+            if (times.contains(text)) {
+                rows.push_back({});
+            } else {
+                rows.back() += text;
+            }
+        }
+        rows.removeLast();
+        EXPECT_GT(rows.size(), 3);
+        for (const QString& row : rows) {
+            EXPECT_TRUE(row.startsWith(S().news() + "  ") ||
+                        row.startsWith(Own().newsArticleMark() + "  "))
+                << language << ": " << row.toStdString();
+        }
+    }
+    S::load(intl::supportedLocales()[1]);
     delete strip;
 }
 

@@ -26,6 +26,7 @@
 #include "app/PCUI/update_dialog.h"
 #include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/generated/l10n.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon {
 namespace {
@@ -345,6 +346,26 @@ TEST_F(ShellScreensTest, ASignedInMenuHoldsTheCardsAndHidesOnTheBottomDocksClose
     send([] { post(topics::kChangeBottomShow, topics::Json{{"tag", 5}, {"show", false}}); });
     run(400);
     EXPECT_EQ(engine_->window().findChild<HeadMenuPanel*>("headMenuPanel"), nullptr);
+}
+
+// The user menu with both cards reads in the window's language: items, card titles, figures
+// captions, the futures card's account button and the coin rules' tooltip (the user's name and
+// coins are data).
+TEST_F(ShellScreensTest, TheUserMenuAndItsCardsReadInTheWindowsLanguage) {
+    for (const int language : {0, 2}) {
+        S::load(intl::supportedLocales()[static_cast<std::size_t>(language)]);
+        HeadMenuPanel* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        intl::ScreenLanguageCheck check(language);
+        ASSERT_TRUE(check.ready());
+        check.skip({"headMenuName", "headMenuCoins"});
+        // The operator's registered name.
+        check.allow({"柯维"});
+        EXPECT_EQ(check.faults(*menu), "") << language;
+        EXPECT_EQ(check.faults({HeadMenuPanel::coinTooltip()}, "coin rules"), "") << language;
+        send([] { post(topics::kHideHeadPanel); });
+        run(400);
+    }
 }
 
 TEST_F(ShellScreensTest, TheFeedbackDotShowsOnlyForAnUnreadReplyWhileTheMenuIsOpen) {

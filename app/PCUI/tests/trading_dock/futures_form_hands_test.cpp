@@ -44,6 +44,7 @@
 #include "app/UI/common/routes/overlay.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/language_switch.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
@@ -343,6 +344,30 @@ TEST_F(FormHands, TheFormsTheTransferTabAndTheStripFollowALanguageSwitch) {
     auto* order = childOf<FuturesOrderPanel>(*dock.forms()->pages());
     ASSERT_NE(order, nullptr);
     EXPECT_EQ(order->handField()->field()->text(), "3");
+    intl::applyLanguage(1);
+}
+
+// The dock with its forms and the folded strip read in English and Traditional Chinese: every
+// label, button and painted caption, the instruments' names and the server's words aside.
+TEST_F(FormHands, TheDockAndItsFormsReadInTheWindowsLanguage) {
+    intl::applyLanguage(1);
+    restart(3, false);
+    FuturePanel dock(&engine_->window());
+    dock.resize(1400, 320);
+    dock.show();
+    FuturesContentFoldPanel folded(&engine_->window());
+    folded.show();
+    pump();
+    for (const int language : {0, 2}) {
+        intl::applyLanguage(language);
+        pump();
+        intl::ScreenLanguageCheck check(language);
+        ASSERT_TRUE(check.ready());
+        // The instruments' names of this window end in "名": data.
+        check.allow({"名"});
+        EXPECT_EQ(check.faults(dock, "dock"), "") << language;
+        EXPECT_EQ(check.faults(folded, "strip"), "") << language;
+    }
     intl::applyLanguage(1);
 }
 

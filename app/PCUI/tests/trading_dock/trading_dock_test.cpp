@@ -53,6 +53,7 @@
 #include "app/UI/common/tests/stepped_clock.h"
 #include "app/UI/common/tour/show_case_widget.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
@@ -333,7 +334,7 @@ TEST_F(TradingDock, AccountViewsShowTheBooksFiguresAndTheFundsAfterTheirReply) {
     EXPECT_EQ(card.value(1)->text(), "1390000.00");
     // 400000 / 1390000 = 28.8 %.
     EXPECT_EQ(card.riskPercent()->text(), "29%");
-    EXPECT_EQ(card.riskWord()->text(), "低");
+    EXPECT_EQ(card.riskWord()->text(), Own().riskWordLow());
     EXPECT_EQ(FuturesAccountPanel::levelColor("2"), QColor(0xD9, 0x4C, 0x58));
     EXPECT_EQ(FuturesAccountPanel::getColors(true)[0], QColor(0x61, 0x7A, 0xF2));
     EXPECT_DOUBLE_EQ(FutuFundAccountPanel::columnWidth(1000), 354);

@@ -27,6 +27,7 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/figure_label.h"
 #include "app/UI/common/pictures/image_mgr.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -98,6 +99,24 @@ const std::array<const char*, 5>& FuturesAccountFigures5::titleKeys() {
         "Phone_Transaction_T_0_2", "Phone_Transaction_T_0_3"};
     return keys;
 }
+
+namespace {
+
+// The account's figures keep their captions in Chinese; the card shows them in the window's
+// language.
+std::string shownTotalTips(const std::string& stored) {
+    constexpr std::string_view kHead = "更新时间：";
+    if (!stored.starts_with(kHead)) return stored;
+    return Own().accountUpdateTime().toStdString() + stored.substr(kHead.size());
+}
+
+std::string shownRiskWord(const RiskLevel& risk) {
+    if (risk.code == "1") return Own().riskWordMid().toStdString();
+    if (risk.code == "2") return Own().riskWordHigh().toStdString();
+    return Own().riskWordLow().toStdString();
+}
+
+}  // namespace
 
 QString futuresBrokerTitle() {
     return QString::fromStdString(
@@ -324,12 +343,12 @@ void FuturesAccountPanel::refresh() {
     }
     for (int i = 0; i < 5; ++i)
         setText(values_[static_cast<std::size_t>(i)], figure(i));
-    setText(tip_, FuturesPositions::GetInstance().getShowTotalTips());
+    setText(tip_, shownTotalTips(FuturesPositions::GetInstance().getShowTotalTips()));
     const RiskLevel risk = FuturesPositions::GetInstance().getLevelRisk();
     const QColor colour = levelColor(risk.code);
     setText(riskPercent_, risk.percent);
     setColour(riskPercent_, colour);
-    setText(riskWord_, risk.word);
+    setText(riskWord_, shownRiskWord(risk));
     QColor fill = colour;
     fill.setAlpha(25);
     QColor border = colour;

@@ -19,6 +19,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dates/sel_calendar_panel.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -115,7 +116,7 @@ void FutuHistoryTable::setRange(QDate first, QDate last) {
 }
 
 void FutuHistoryTable::onRangePicked(QDate first, QDate last) {
-    GlobalDialogs::ShowLoadingTime("加载中...", kLoadTimeoutMs / 1000);
+    GlobalDialogs::ShowLoadingTime(S().loading().toStdString(), kLoadTimeoutMs / 1000);
     setRange(first, last);
     requestData();
 }
@@ -145,7 +146,7 @@ void FutuHistoryTable::loadMore() {
     if (isLoading_ || !hasMore()) return;
     isLoading_ = true;
     loadTimeout_.start(loadTimeout);
-    GlobalDialogs::ShowLoadingTime("加载中...", kLoadTimeoutMs / 1000);
+    GlobalDialogs::ShowLoadingTime(S().loading().toStdString(), kLoadTimeoutMs / 1000);
     askMore();
 }
 

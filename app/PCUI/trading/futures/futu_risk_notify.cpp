@@ -17,6 +17,7 @@
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/routes/navigator.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 #include "engine/core/ports.h"
 
@@ -55,8 +56,7 @@ FutuRiskNotifyPage::FutuRiskNotifyPage(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(UiScale::margins(24, 24, 24, 16));
     column->setSpacing(UiScale::px(16));
-    auto* title =
-        styledLabel(QStringLiteral("澜策客户端风险告知书"), Font::Font_BigSize_BoldWeight(), this);
+    auto* title = styledLabel(Own().riskNoticeTitle(), Font::Font_BigSize_BoldWeight(), this);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     view_ = new QPlainTextEdit(this);
@@ -72,7 +72,7 @@ FutuRiskNotifyPage::FutuRiskNotifyPage(QWidget* parent) : QWidget(parent) {
     view_->viewport()->setAutoFillBackground(true);
     column->addWidget(view_, 1);
     retry_ = new TapBox(
-        QStringLiteral("加载失败，点击重试"), {.textColor = SkinMgr::LinkFont()},
+        Own().riskNoticeRetry(), {.textColor = SkinMgr::LinkFont()},
         [this] {
             tries_ = 0;
             failed_ = false;
@@ -84,7 +84,7 @@ FutuRiskNotifyPage::FutuRiskNotifyPage(QWidget* parent) : QWidget(parent) {
     retry_->setFixedHeight(UiScale::px(28));
     column->addWidget(retry_);
     confirm_ = new FutuActionButton(
-        QStringLiteral("我已确认"), [this] { onPress(); }, this);
+        Own().riskNoticeConfirm(), [this] { onPress(); }, this);
     confirm_->setObjectName("futuRiskConfirm");
     confirm_->setFixedHeight(UiScale::px(36));
     column->addWidget(confirm_);

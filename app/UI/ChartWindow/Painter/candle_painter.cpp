@@ -28,6 +28,7 @@
 #include "app/UI/ChartWindow/overlay_manager.h"
 #include "app/UI/Indicator/indicator_manager.h"
 #include "app/UI/common/pictures/image_mgr.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 
@@ -312,18 +313,19 @@ void CandlePainter::drawNullBg(QPainter& painter, const QSizeF& size) {
     if (l.loadingLeftBg.isNull()) return;
     const double w = chart_.fOffsetX - view->fLineWidth;
     if (w <= 0) return;
-    const char* text = nullptr;
+    QByteArray text;
     if (chart_.bNoMoreHistory) {
         painter.setOpacity(0.5);
         painter.drawPixmap(QRectF(0, 0, w, size.height()), l.loadingLeftBg,
                            QRectF(0, 0, w, l.loadingLeftBg.height() * 0.5));
         painter.setOpacity(1);
-        text = "暂无更多数据";
+        text = Own().chartNoMoreData().toUtf8();
     } else {
         painter.fillRect(QRectF(0, 0, w, size.height()), withAlpha(SkinMgr::PrimaryBg(), 100));
-        text = "数据加载中";
+        text = Own().chartLoadingData().toUtf8();
     }
-    const QStaticText& laid = l.nullBgText.get(text);
+    const QStaticText& laid =
+        l.nullBgText.get(std::string_view(text.constData(), std::size_t(text.size())));
     painter.setPen(SkinMgr::LightFont());
     painter.setFont(l.nullBgText.font());
     painter.drawStaticText(

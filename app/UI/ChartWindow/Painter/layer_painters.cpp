@@ -26,7 +26,9 @@
 #include "app/UI/ChartWindow/overlay_manager.h"
 #include "app/UI/Indicator/indicator_manager.h"
 #include "app/UI/common/pictures/icon_glyphs.h"
+#include "app/generated/l10n.h"
 #include "app/generated/l10n/s_base.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -374,10 +376,6 @@ void KLineCandleInfoPainter::paintBackdrop(QPainter& painter, const QRectF& box)
 
 // ---- Overlay legend ----
 
-namespace {
-constexpr const char* kOffScaleNote = "  不在当前价格范围内，可改为按走势叠加";
-}  // namespace
-
 KLineOverlayPainter::KLineOverlayPainter(KLineParse& chart)
     : chart_(chart), text_(chartFont(QStringLiteral("HanSans"), Font::SMALL_FONT_SIZE()), 64) {
     texts_.reserve(2);
@@ -402,13 +400,16 @@ void KLineOverlayPainter::paint(QPainter& painter, const QSizeF& size) {
         if (view && view->pCrossNode) {
             if (const KLineNode* node = chart.getKLineNode(view->pCrossNode->iKLineTime)) {
                 const int d = decimalsOf(chart);
-                fmt::format_to(std::back_inserter(text),
-                               "  最高:{:.{}f} 最低:{:.{}f} 开盘:{:.{}f} 收盘:{:.{}f}",
-                               node->fHight, d, node->fLow, d, node->fOpen, d, node->fClose, d);
+                const S s;
+                fmt::format_to(
+                    std::back_inserter(text), "  {}:{:.{}f} {}:{:.{}f} {}:{:.{}f} {}:{:.{}f}",
+                    s.quoteHigh().toStdString(), node->fHight, d, s.quoteLow().toStdString(),
+                    node->fLow, d, s.quoteOpen().toStdString(), node->fOpen, d,
+                    s.close2().trimmed().toStdString(), node->fClose, d);
             }
         }
         // Otherwise nothing of it shows, and nothing says why.
-        if (manager->liesOffScale(overlay)) text += kOffScaleNote;
+        if (manager->liesOffScale(overlay)) text += "  " + Own().overlayOffScale().toStdString();
         QColor color = colors[i];
         color.setAlpha(255);
         const QStaticText& laid = text_.get(text);

@@ -226,7 +226,7 @@ void ChartQuckIndicatorPanel::onPress(IndicatorType type) {
     if (indicators->judgeOutIndicatorLimit(type)) return;
     indicators->switchIndicator(type);
     post(topics::kChangeIndicator, &chart_);
-    GlobalDialogs::showInfoWidget(kAdded);
+    GlobalDialogs::showInfoWidget(S().indicator_tips_12().toStdString());
 }
 
 void ChartQuckIndicatorPanel::onMore(bool mainChart) {

@@ -21,7 +21,6 @@ class ChartQuckIndicatorPanel : public BasePopupPanel, public BasePageState {
   public:
     static constexpr double kHeight = 28;
     static constexpr double kWideChart = 1300;
-    static constexpr const char* kAdded = "指标添加成功";
 
     // How many entries of each list the bar shows for a chart of that width.
     static int shownCount(double chartWidth);

@@ -18,6 +18,7 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/my_icon.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
@@ -456,7 +457,7 @@ void DrawToolBar::onShowSetting() {
     DrawToolBase* tool = selected();
     if (!tool) return;
     if (!tool->isFinished()) {
-        GlobalDialogs::ShowInfo("请先完成绘图");
+        GlobalDialogs::ShowInfo(Own().drawFinishFirst().toStdString());
         return;
     }
     openDrawingSetting(this, manager_, *tool);

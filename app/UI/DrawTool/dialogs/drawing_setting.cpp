@@ -30,6 +30,7 @@
 #include "app/UI/common/inputs/filtered_line_edit.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -142,9 +143,9 @@ DrawingLevelsSetting::DrawingLevelsSetting(DrawToolManager& manager, DrawToolLev
 
     auto* head = new QHBoxLayout;
     head->addWidget(
-        styledLabel(QStringLiteral("背景颜色"), Font::LightFont_DefaultSize_NormalWeight()));
+        styledLabel(Own().drawBackgroundColour(), Font::LightFont_DefaultSize_NormalWeight()));
     head->addStretch(1);
-    auto* reset = new LabelButton(QStringLiteral("重置"), SkinMgr::LightFont(), SkinMgr::Font(),
+    auto* reset = new LabelButton(S().reset(), SkinMgr::LightFont(), SkinMgr::Font(),
                                   [this] { onReset(); }, {.frontIcon = kResetGlyph});
     reset_ = reset;
     head->addWidget(reset);
@@ -158,7 +159,7 @@ DrawingLevelsSetting::DrawingLevelsSetting(DrawToolManager& manager, DrawToolLev
     auto* priceRow = new QHBoxLayout;
     priceRow->setSpacing(UiScale::px(8));
     for (std::size_t j = 0; j < 2; ++j) {
-        priceRow->addWidget(styledLabel(j == 0 ? QStringLiteral("价格1") : QStringLiteral("价格2"),
+        priceRow->addWidget(styledLabel(j == 0 ? S().locationPrice1() : S().locationPrice2(),
                                         Font::LightFont_DefaultSize_NormalWeight()));
         // The instrument's own decimals, so every price it quotes can be typed.
         FilteredLineEdit* field = numberField(89, manager_.decimals());
@@ -268,7 +269,7 @@ void DrawingLevelsSetting::onCheck(std::size_t level, bool on) {
         const auto shown = std::count_if(tool->levels.begin(), tool->levels.end(),
                                          [](const FibData& l) { return l.isUse; });
         if (shown <= kMinShown) {
-            GlobalDialogs::ShowWarning("至少保留两根线");
+            GlobalDialogs::ShowWarning(Own().drawKeepTwoLines().toStdString());
             checks_[level]->setValue(true);
             return;
         }
@@ -331,13 +332,13 @@ bool DrawingLevelsSetting::onOk() {
     if (!tool) return true;
     for (FilteredLineEdit* field : values_) {
         if (field && !numberOf(field->text())) {
-            GlobalDialogs::ShowWarning("比例设置不为空");
+            GlobalDialogs::ShowWarning(Own().drawRatioEmpty().toStdString());
             return false;
         }
     }
     for (FilteredLineEdit* field : prices_) {
         if (!numberOf(field->text())) {
-            GlobalDialogs::ShowWarning("价格设置不为空");
+            GlobalDialogs::ShowWarning(Own().drawPriceEmpty().toStdString());
             return false;
         }
     }
@@ -384,13 +385,13 @@ void DrawingLevelsSetting::close() {
 DrawingFibRetracementSetting::DrawingFibRetracementSetting(DrawToolManager& manager,
                                                            DrawToolLevels& drawing,
                                                            PopupPanel* route)
-    : DrawingLevelsSetting(manager, drawing, QStringLiteral("黄金分割线设置"), true, route) {
+    : DrawingLevelsSetting(manager, drawing, Own().drawFibonacciSettings(), true, route) {
     setObjectName(kObjectName);
 }
 
 DrawingPercentageSetting::DrawingPercentageSetting(DrawToolManager& manager,
                                                    DrawToolLevels& drawing, PopupPanel* route)
-    : DrawingLevelsSetting(manager, drawing, QStringLiteral("百分比线设置"), false, route) {
+    : DrawingLevelsSetting(manager, drawing, Own().drawPercentSettings(), false, route) {
     setObjectName(kObjectName);
 }
 

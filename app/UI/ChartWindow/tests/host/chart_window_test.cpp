@@ -27,6 +27,7 @@
 #include "app/UI/Indicator/IndicatorData/out_indicator_base_widget.h"
 #include "app/UI/Indicator/indicator_manager.h"
 #include "app/UI/Indicator/kline_indicator_chart.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon::viewport_test {
 namespace {
@@ -334,11 +335,11 @@ TEST_F(ChartWindowTest, TheDetailToggleShowsOnASingleChartAndFlipsTheDetailPanel
               QRect(600 - 16, static_cast<int>(model().fChartHeight * 0.375) - 32, 16, 64));
     auto& detail = SettingData::GetInstance().showChartDetail;
     ASSERT_TRUE(detail.get());
-    EXPECT_EQ(toggle->toolTip(), "关闭详情");
+    EXPECT_EQ(toggle->toolTip(), Own().chartDetailClose());
     ChartManager::GetInstance().setSelect(nullptr);
     QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(8, 32));
     EXPECT_FALSE(detail.get());
-    EXPECT_EQ(toggle->toolTip(), "打开详情");
+    EXPECT_EQ(toggle->toolTip(), Own().chartDetailOpen());
     // The toggle's press is not a tap on the chart.
     EXPECT_FALSE(model().bSelect);
     model().max = false;

@@ -7,6 +7,7 @@
 #include "app/PCData/remind_data.h"
 #include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
 #include "app/UI/common/buttons/my_raw_material_button.h"
+#include "app/generated/own_texts.h"
 #include "engine/tests/engine_test_util.h"
 
 namespace quillon::viewport_test {
@@ -360,7 +361,7 @@ TEST_F(HistoryNotice, AFileFailingEveryTryShowsAReminderWhoseActionTriesAgain) {
     // One reminder for the whole load, with its action.
     ASSERT_EQ(reminders.size(), 1u);
     EXPECT_EQ(reminders[0]->type, RemindType::error);
-    EXPECT_EQ(reminders[0]->strMsg, ChartViewport::kHistoryFailedText);
+    EXPECT_EQ(reminders[0]->strMsg, Own().historyPartFailed().toStdString());
     auto* retry = qobject_cast<MyRawMaterialButton*>(reminders[0]->action.data());
     ASSERT_NE(retry, nullptr);
 

@@ -10,6 +10,7 @@
 #include "app/UI/ChartWindow/Painter/layer_painters.h"
 #include "app/UI/ChartWindow/overlay_manager.h"
 #include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon::viewport_test {
 namespace {
@@ -73,7 +74,8 @@ TEST_F(Overlays, AnInstrumentIsOverlaidOnceAndNeverOnItself) {
     EXPECT_EQ(manager().addOverlay(&gold_, OverlayType::Trend), nullptr);
     EXPECT_EQ(manager().addOverlay(&main_, OverlayType::Price), nullptr);
     EXPECT_EQ(manager().overlayCharts().size(), 1u);
-    EXPECT_EQ(errors_, (std::vector<std::string>{"不能重复叠加相同品种", "不能叠加相同品种"}));
+    EXPECT_EQ(errors_, (std::vector<std::string>{Own().overlaySameTwice().toStdString(),
+                                                 Own().overlaySameAsMain().toStdString()}));
     EXPECT_EQ(changedCharts_, std::vector<KLineParse*>{&chart()});
 }
 
@@ -166,8 +168,9 @@ TEST_F(Overlays, AFarPricedOverlayByPriceSaysItLiesOffTheScale) {
     QPainter painter(&image);
     legend.paint(painter, image.size());
     ASSERT_EQ(legend.texts().size(), 2u);
-    EXPECT_NE(legend.texts()[0].find("不在当前价格范围内"), std::string::npos) << legend.texts()[0];
-    EXPECT_EQ(legend.texts()[1].find("不在当前价格范围内"), std::string::npos) << legend.texts()[1];
+    const std::string note = Own().overlayOffScale().toStdString();
+    EXPECT_NE(legend.texts()[0].find(note), std::string::npos) << legend.texts()[0];
+    EXPECT_EQ(legend.texts()[1].find(note), std::string::npos) << legend.texts()[1];
 
     // By trend it fills the price area on its own scale.
     manager().removeOverlay(near);

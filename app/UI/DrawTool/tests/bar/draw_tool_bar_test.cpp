@@ -8,6 +8,7 @@
 #include "app/UI/DrawTool/dialogs/drawing_setting.h"
 #include "app/UI/DrawTool/tests/bar/bar_fixture.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon::drawtool_test {
 namespace {
@@ -124,7 +125,7 @@ TEST_F(DrawToolBarTest, SettingsWaitForAFinishedDrawing) {
     ASSERT_FALSE(manager().selectTool->isFinished());
     makeBar();
     click(Slot::setting);
-    EXPECT_EQ(reminders.back(), "请先完成绘图");
+    EXPECT_EQ(reminders.back(), Own().drawFinishFirst().toStdString());
     EXPECT_FALSE(Navigator::of(canvas_.get())->canPop());
 }
 

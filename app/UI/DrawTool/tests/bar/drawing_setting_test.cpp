@@ -11,6 +11,9 @@
 #include "app/UI/common/buttons/round_check_box.h"
 #include "app/UI/common/buttons/select_color_button.h"
 #include "app/UI/common/inputs/filtered_line_edit.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon::drawtool_test {
 namespace {
@@ -79,7 +82,7 @@ TEST_F(DrawingSettingTest, AtLeastTwoLevelsStayOn) {
     DrawingLevelsSetting& d = openFor(fib);
     const std::size_t steps = fib.history.size();
     press(d.checkBox(0));
-    EXPECT_EQ(reminders.back(), "至少保留两根线");
+    EXPECT_EQ(reminders.back(), Own().drawKeepTwoLines().toStdString());
     EXPECT_TRUE(fib.levels[0].isUse);
     EXPECT_TRUE(d.checkBox(0)->value());
     EXPECT_EQ(fib.history.size(), steps);
@@ -128,7 +131,7 @@ TEST_F(DrawingSettingTest, PricesTakeTheInstrumentsDecimals) {
 struct EmptyCase {
     const char* name;
     bool emptyRatio;
-    const char* warning;
+    QString (Own::*warning)() const;
 };
 
 class DrawingSettingEmpty : public DrawingSettingTest,
@@ -140,7 +143,7 @@ TEST_P(DrawingSettingEmpty, OkWithAnEmptyFieldWarnsAndStaysOpen) {
     DrawingLevelsSetting& d = openFor(fib);
     clear(GetParam().emptyRatio ? d.valueField(2) : d.priceField(0));
     press(d.okButton());
-    EXPECT_EQ(reminders.back(), GetParam().warning);
+    EXPECT_EQ(reminders.back(), (Own().*GetParam().warning)().toStdString());
     pumpFor(400);
     EXPECT_TRUE(isOpen());
     EXPECT_EQ(fib.levels[2].value, 0.382);
@@ -153,8 +156,8 @@ TEST_P(DrawingSettingEmpty, OkWithAnEmptyFieldWarnsAndStaysOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, DrawingSettingEmpty,
-                         ::testing::Values(EmptyCase{"ratio", true, "比例设置不为空"},
-                                           EmptyCase{"price", false, "价格设置不为空"}),
+                         ::testing::Values(EmptyCase{"ratio", true, &Own::drawRatioEmpty},
+                                           EmptyCase{"price", false, &Own::drawPriceEmpty}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DrawingSettingTest, OkWritesTheFieldsAndCloses) {
@@ -259,6 +262,34 @@ TEST_F(DrawingSettingTest, ADrawingGoneMeanwhileIsLeftAlone) {
     press(d.resetButton());
     press(d.okButton());
     EXPECT_TRUE(waitClosed());
+}
+
+// Both dialogs read in the window's language: the title over them, every label and button,
+// and the warnings.
+TEST_F(DrawingSettingTest, TheDialogsReadInTheWindowsLanguage) {
+    for (const int language : {0, 2}) {
+        S::load(intl::supportedLocales()[static_cast<std::size_t>(language)]);
+        engine::testing::drainEvents();
+        intl::ScreenLanguageCheck check(language);
+        ASSERT_TRUE(check.ready());
+        for (T kind : {T::eDrawingType_fibRetracement, T::eDrawingType_percentage}) {
+            DrawingLevelsSetting& d = openFor(placeLevels(kind));
+            EXPECT_EQ(check.faults(d), "") << language;
+            const QString title = kind == T::eDrawingType_fibRetracement
+                                      ? Own().drawFibonacciSettings()
+                                      : Own().drawPercentSettings();
+            bool titled = false;
+            for (const QLabel* label : engine_->window().findChildren<QLabel*>())
+                titled = titled || label->text() == title;
+            EXPECT_TRUE(titled) << title.toStdString();
+            clear(d.priceField(0));
+            press(d.okButton());
+            EXPECT_EQ(check.faults({QString::fromStdString(reminders.back())}, "warning"), "");
+            press(d.cancelButton());
+            EXPECT_TRUE(waitClosed());
+        }
+    }
+    S::load(intl::supportedLocales()[0]);
 }
 
 TEST_F(DrawingSettingTest, LooksInBothSkins) {

@@ -8,6 +8,7 @@
 #include "app/UI/DrawTool/draw_tool_forecast.h"
 #include "app/UI/DrawTool/tests/drawing_chart_fixture.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon::drawtool_test {
 namespace {
@@ -48,7 +49,9 @@ TEST_F(ForecastDrawing, IsSketchedConfirmedEditedAndConfirmedAgain) {
 
     sketch({{45, 146}, {43, 150}, {57, 132}, {60, 138}});
     EXPECT_EQ(placed(f), 4u);
-    EXPECT_EQ(std::count(seen_->toasts.begin(), seen_->toasts.end(), "新点不能在已知点左边"), 1)
+    EXPECT_EQ(std::count(seen_->toasts.begin(), seen_->toasts.end(),
+                         Own().forecastLeftOfKnown().toStdString()),
+              1)
         << "a point left of the path is refused";
     EXPECT_EQ(manager().drawState, DrawToolState::eDrawToolState_drawing);
     hover(at(64, 142));
@@ -239,13 +242,13 @@ TEST_F(ForecastDrawing, ThePathIsLimitedAndNeedsASecondPoint) {
     DrawToolForecast& f = start();
     EXPECT_TRUE(manager().onKeyFinishDraw());
     EXPECT_EQ(f.barType, B::End) << "only the start point";
-    EXPECT_EQ(seen_->toasts.back(), "当前绘图最少需要1个点");
+    EXPECT_EQ(seen_->toasts.back(), Own().forecastLeastPoint().toStdString());
     std::vector<std::pair<double, double>> path;
     for (int i = 1; i <= 14; ++i)
         path.emplace_back(39 + i, 140 + (i % 3));
     sketch(path);
     EXPECT_EQ(placed(f), 15u);
-    EXPECT_EQ(seen_->toasts.back(), "已达到最大限制点数");
+    EXPECT_EQ(seen_->toasts.back(), Own().forecastMostPoints().toStdString());
     EXPECT_EQ(manager().drawState, DrawToolState::eDrawToolState_null) << "placing ended";
     EXPECT_EQ(f.barType, B::End) << "until its finishing button";
     tap(at(58, 140));

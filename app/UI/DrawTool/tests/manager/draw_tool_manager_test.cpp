@@ -11,6 +11,10 @@
 #include "app/UI/DrawTool/draw_tool_ranges.h"
 #include "app/UI/DrawTool/draw_tool_shapes.h"
 #include "app/UI/DrawTool/tests/drawing_chart_fixture.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon::drawtool_test {
 namespace {
@@ -54,12 +58,15 @@ TEST_P(EachKind, IsPlacedEditedUndoneAndLocked) {
     EXPECT_EQ(seen_->finished, 1);
     // The steps are hints in the plain toast, never reminders.
     ASSERT_FALSE(seen_->hints().empty());
-    EXPECT_EQ(seen_->hints().front(), "请放置起点");
+    EXPECT_EQ(seen_->hints().front(), Own().drawPlaceStart().toStdString());
     if (c.anchors.size() == 2) {
-        EXPECT_EQ(seen_->hints().back(), "请放置第2个点");
+        EXPECT_EQ(seen_->hints().back(),
+                  intl::formatText(Own().drawPlacePoint(), {2}).toStdString());
     }
-    EXPECT_TRUE(std::none_of(seen_->toasts.begin(), seen_->toasts.end(),
-                             [](const std::string& t) { return t.starts_with("请放置"); }));
+    const auto hints = seen_->hints();
+    EXPECT_TRUE(std::none_of(seen_->toasts.begin(), seen_->toasts.end(), [&](const std::string& t) {
+        return std::find(hints.begin(), hints.end(), t) != hints.end();
+    }));
     EXPECT_TRUE(d.isSelected);
     grab(std::string(c.name) + "_placed");
 
@@ -220,7 +227,7 @@ TEST_F(DrawingInput, TheTwoHundredAndFirstDrawingIsRefused) {
     ASSERT_EQ(manager().drawTools.size(), 200u);
     manager().createByType(T::eDrawingType_HorizontalLine);
     EXPECT_EQ(manager().drawTools.size(), 200u);
-    EXPECT_EQ(seen_->toasts.back(), "最多创建200个绘图，请删除其他绘图重试");
+    EXPECT_EQ(seen_->toasts.back(), Own().drawLimitReached().toStdString());
     // Every id is its own.
     std::set<std::int64_t> ids;
     for (const auto& d : manager().drawTools)
@@ -332,7 +339,7 @@ TEST_F(DrawingInput, TickChartsRefuseDrawingsWithAToast) {
     manager().createByType(T::eDrawingType_rect);
     EXPECT_TRUE(manager().drawTools.empty());
     ASSERT_EQ(seen_->toasts.size(), 1u);
-    EXPECT_EQ(seen_->toasts.back(), "Tick图不支持绘图");
+    EXPECT_EQ(seen_->toasts.back(), Own().drawTickUnsupported().toStdString());
 }
 
 TEST_F(DrawingInput, MagnetSnapsADraggedPointToTheBar) {
@@ -589,6 +596,33 @@ TEST_F(ChainInput, TheHighlighterTakesStrokesUntilItIsFinished) {
     manager().recoverSelHistory();
     EXPECT_NEAR(h.strokePoints[2].pos.x(), before.x(), 1);
     grab("highlighter_finished");
+}
+
+// In English and Traditional Chinese the steps of a drawing and the texts a trade plan paints
+// in its box read in that language.
+TEST_F(DrawingInput, TheStepsAndThePlansBoxReadInTheWindowsLanguage) {
+    for (const int language : {0, 2}) {
+        S::load(intl::supportedLocales()[static_cast<std::size_t>(language)]);
+        intl::ScreenLanguageCheck check(language);
+        ASSERT_TRUE(check.ready());
+        manager().createByType(T::eDrawingType_ray);
+        ASSERT_FALSE(seen_->hints().empty());
+        EXPECT_EQ(seen_->hints().back(), Own().drawPlaceStart().toStdString());
+        tap(at(5, 110));
+        EXPECT_EQ(check.faults({QString::fromStdString(seen_->hints().back())}, "step"), "");
+        tap(at(15, 120));
+        manager().createByType(T::eDrawingType_longPos);
+        tap(at(20, 115));
+        tap(at(30, 120));
+        // Painted in runs of one script each.
+        const QStringList painted = intl::PaintedTexts::of(*canvas_);
+        const QString all = painted.join(QString());
+        EXPECT_TRUE(all.contains(closeGainCaption())) << painted.join('|').toStdString();
+        EXPECT_TRUE(all.contains(Own().drawRiskReward())) << painted.join('|').toStdString();
+        EXPECT_EQ(check.faults(painted, "canvas"), "") << language;
+        manager().removeAllDrawTool();
+    }
+    S::load(intl::supportedLocales()[0]);
 }
 
 TEST_F(ChainInput, APositionFindsItsEntryAndExitOnTheBars) {

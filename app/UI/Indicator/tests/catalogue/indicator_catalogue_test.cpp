@@ -10,6 +10,7 @@
 #include "app/UI/Indicator/indicator_init_data.h"
 #include "app/UI/Indicator/indicator_notifications.h"
 #include "app/UI/Indicator/tests/manager/manager_test_support.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -119,7 +120,7 @@ TEST_F(IndicatorCatalogueTest, AddButtonChecksTheBoundsAndAddsACopy) {
     draft->setting->vtLine[0].period = 9;
     EXPECT_EQ(added->setting->vtLine[0].period, 7);
     EXPECT_EQ(w_.changes, 1);
-    EXPECT_EQ(w_.toastLog->toasts, std::vector<std::string>{"指标添加成功"});
+    EXPECT_EQ(w_.toastLog->toasts, std::vector<std::string>{S().indicator_tips_12().toStdString()});
 
     // The entry's own icon takes the last-used settings, not the edited ones.
     ASSERT_TRUE(catalogue.addIndicator(T::MA));

@@ -3,6 +3,7 @@
 #include "app/UI/Indicator/indicator_def.h"
 #include "app/UI/Indicator/indicator_explain.h"
 #include "app/UI/Indicator/tests/manager/manager_test_support.h"
+#include "app/generated/l10n.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -38,12 +39,23 @@ class IndicatorExplainTest : public ::testing::Test {
     std::shared_ptr<ExplainTransport> http_ = std::make_shared<ExplainTransport>();
 };
 
-TEST_F(IndicatorExplainTest, LocalisedTypesShowTheirTextOnly) {
-    IndicatorExplain view(T::MA, false);
-    const QStringList texts = view.shownTexts();
-    ASSERT_EQ(texts.size(), 2);
-    EXPECT_EQ(texts[0], QStringLiteral("指标简介"));
-    EXPECT_FALSE(texts.contains(QStringLiteral("指标优势")));
+TEST_F(IndicatorExplainTest, LocalisedTypesShowTheirTextOnlyUnderTheHeadingOfTheLanguage) {
+    struct Case {
+        std::size_t language;
+        const char* heading;
+        const char* advantages;
+    };
+    for (const Case& c : {Case{0, "Introduction", "Advantages"}, Case{1, "指标简介", "指标优势"},
+                          Case{2, "指標簡介", "指標優勢"}}) {
+        S::load(intl::supportedLocales()[c.language]);
+        IndicatorExplain view(T::MA, false);
+        const QStringList texts = view.shownTexts();
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_EQ(texts[0], QString::fromUtf8(c.heading));
+        EXPECT_EQ(texts[1], S().messageByName(*explainTextKey(T::MA)))
+            << "the body in the same language";
+        EXPECT_FALSE(texts.contains(QString::fromUtf8(c.advantages)));
+    }
     EXPECT_TRUE(http_->urls.empty());
 }
 
@@ -55,8 +67,10 @@ TEST_F(IndicatorExplainTest, DownloadedTypeShowsItsDocumentOnceItArrives) {
     EXPECT_EQ(http_->urls[0], "https://cdn.quillon.example/quillon/config/indicator/spt");
 
     http_->answer(0, 200, R"({"info":"超级趋势","pic":"","advantage":"跟随趋势","range":"期货"})");
+    // The document is the server's; the headings are the window's language.
     EXPECT_EQ(first.shownTexts(),
-              (QStringList{"指标简介", "超级趋势", "指标优势", "跟随趋势", "应用范围", "期货"}));
+              (QStringList{S().indicator_tips_8(), "超级趋势", S().indicator_tips_9(), "跟随趋势",
+                           S().indicator_tips_10(), "期货"}));
     EXPECT_EQ(second.shownTexts(), first.shownTexts());
     IndicatorExplain third(T::SPT, false);
     EXPECT_EQ(http_->urls.size(), 1u) << "cached for the window";
