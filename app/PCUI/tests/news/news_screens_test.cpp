@@ -727,7 +727,7 @@ TEST_F(NewsScreens, TheChartStripAndTheMarksOfItsRowsReadInTheWindowsLanguage) {
         // A row paints its mark and title (in runs of one script each), then its time.
         std::set<QString> times;
         for (const ChartNewsItem& item : ChartNewsData::GetInstance().vtNewsItem)
-            times.insert(item.strTime);
+            times.insert(item.strTime());
         QStringList rows{QString()};
         for (const QString& text : intl::PaintedTexts::of(*strip->list()->viewport())) {
             if (times.contains(text)) {
