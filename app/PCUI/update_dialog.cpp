@@ -179,8 +179,8 @@ void UpdateDialog::build() {
     top->addWidget(close_);
     column->addLayout(top);
 
-    column->addWidget(
-        picture(panel_, "img/updateBg1.png", 0, scaledPx(64), QColor::fromRgba(0x33FE7241)));
+    column->addWidget(picture(panel_, "img/updateBg1.png", scaledPx(kWidth), scaledPx(64),
+                              QColor::fromRgba(0x33FE7241)));
 
     title_ = new QLabel(panel_);
     title_->setObjectName(QStringLiteral("updateTitle"));

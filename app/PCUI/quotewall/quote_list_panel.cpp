@@ -733,7 +733,7 @@ void QuoteListPanel::onSwitch() {
     iSelIndex = selectionAfterRowsChange();
     selectedCode_.clear();
     pager_.forget();
-    onSort(m.getSortState());
+    onSort(carryChangeSort(m, SettingData::GetInstance().futuColseTypeN.get()));
     reloadTitles();
     redraw();
 }

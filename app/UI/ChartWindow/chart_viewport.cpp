@@ -73,6 +73,11 @@ double ChartViewport::PriceBgHeight() {
     return 18 * GlobalStartup::sGlobalScale();
 }
 
+QRectF ChartViewport::detailToggleRect(QSizeF canvas) {
+    const double s = GlobalStartup::sGlobalScale();
+    return {canvas.width() - 16 * s, canvas.height() * 0.375 - 32 * s, 16 * s, 64 * s};
+}
+
 // ---- Index, time and x ----
 
 std::int64_t ChartViewport::getKlineIndexByPos(double x) const {
