@@ -74,8 +74,11 @@ double ChartViewport::PriceBgHeight() {
 }
 
 QRectF ChartViewport::detailToggleRect(QSizeF canvas) {
+    // On whole pixels, as the tab widget stands.
     const double s = GlobalStartup::sGlobalScale();
-    return {canvas.width() - 16 * s, canvas.height() * 0.375 - 32 * s, 16 * s, 64 * s};
+    const double w = std::round(16 * s);
+    return {std::floor(canvas.width()) - w,
+            std::floor(canvas.height() * 0.375) - std::round(32 * s), w, std::round(64 * s)};
 }
 
 // ---- Index, time and x ----

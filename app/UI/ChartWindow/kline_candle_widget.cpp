@@ -90,7 +90,7 @@ void KLineCandleWidget::updateDetailToggle() {
 }
 
 void KLineCandleWidget::placeDetailToggle() {
-    detail_->setGeometry(ChartViewport::detailToggleRect(size()).toAlignedRect());
+    detail_->setGeometry(ChartViewport::detailToggleRect(size()).toRect());
 }
 
 void KLineCandleWidget::placeBadge() {
