@@ -147,6 +147,11 @@ ChartNewsPanel::ChartNewsPanel(KLineParse& chart, QWidget* parent)
     : QWidget(parent), chart_(chart) {
     setObjectName("chartNewsPanel");
     title_ = new QLabel(this);
+    title_->setObjectName("chartNewsTitle");
+    // At the scale's text size, as the strip's other texts are.
+    QFont titleFont(Font::DEFAULT_FONT_NAME());
+    titleFont.setPixelSize(static_cast<int>(Font::DEFAULT_FONT_SIZE()));
+    title_->setFont(titleFont);
     title_->setStyleSheet(QStringLiteral("color:%1;").arg(SkinMgr::Orange().name()));
     refresh_ = toolButton(QString(), "chartNewsRefresh", this);
     connect(refresh_, &QPushButton::clicked, this, [this] { tapRefresh(); });
