@@ -1198,13 +1198,13 @@ Catalogue build() {
     c.icon("img/chart_max.png", [](QPainter& p, const QColor& col) { sExpand(p, col, true); });
     c.icon("img/chart_min.png", [](QPainter& p, const QColor& col) { sExpand(p, col, false); });
     // The detail-panel tab at a single chart's right edge: a half pill the chart draws its
-    // chevron on, translucent so the axis behind it still shows.
+    // chevron on, half opaque, a tab and not a mark on the axis.
     c.add("img/expand.png", {32, 128}, [](QPainter& p, QSizeF size) {
         QPainterPath tab;
         const double r = size.width() * 0.5;
         tab.addRoundedRect(QRectF(0, 0, size.width() + r, size.height()), r, r);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(kGrey.red(), kGrey.green(), kGrey.blue(), 110));
+        p.setBrush(QColor(kGrey.red(), kGrey.green(), kGrey.blue(), 170));
         p.drawPath(tab);
     });
     c.icon("img/clock.png", sClock);
