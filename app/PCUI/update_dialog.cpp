@@ -93,8 +93,9 @@ QLabel* picture(QWidget* parent, const std::string& name, int width, int height,
     if (width > 0) label->setFixedWidth(width);
     const QPixmap pixmap = GlobalDialogs::loadImage(name);
     if (!pixmap.isNull()) {
-        label->setPixmap(pixmap.scaled(width > 0 ? width : pixmap.width(), height,
-                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        // Stretched over the whole label, whatever size the pack's picture has.
+        label->setScaledContents(true);
+        label->setPixmap(pixmap);
     } else {
         label->setStyleSheet(QStringLiteral("background: %1;").arg(argb(fill)));
     }

@@ -102,10 +102,14 @@ TEST_F(UpdateDialogTest, ThePicturesAreAsWideAsTheDialog) {
         EXPECT_EQ(wide, static_cast<int>(std::lround(372 * c.scale)));
         for (const char* name :
              {"img/updateBg1.png", c.skin ? "img/updateBg2D.png" : "img/updateBg2.png"}) {
-            const auto* shown = dialog->findChild<QLabel*>(QString::fromLatin1(name));
+            auto* shown = dialog->findChild<QLabel*>(QString::fromLatin1(name));
             ASSERT_NE(shown, nullptr) << name;
             EXPECT_EQ(shown->width(), wide) << name;
-            EXPECT_EQ(shown->pixmap().width(), wide) << name;
+            // The picture reaches the label's right end: its last column is no longer the
+            // dialog's ground.
+            const QImage drawn = shown->grab().toImage();
+            const QColor ground = dialog->panel()->grab().toImage().pixelColor(2, 2);
+            EXPECT_NE(drawn.pixelColor(drawn.width() - 3, drawn.height() / 2), ground) << name;
         }
         engine::Engine::Scope scope(*window);
         delete dialog;
