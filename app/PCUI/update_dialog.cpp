@@ -93,8 +93,9 @@ QLabel* picture(QWidget* parent, const std::string& name, int width, int height,
     if (width > 0) label->setFixedWidth(width);
     const QPixmap pixmap = GlobalDialogs::loadImage(name);
     if (!pixmap.isNull()) {
-        label->setPixmap(pixmap.scaled(width > 0 ? width : pixmap.width(), height,
-                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        // Stretched over the whole label, whatever size the pack's picture has.
+        label->setScaledContents(true);
+        label->setPixmap(pixmap);
     } else {
         label->setStyleSheet(QStringLiteral("background: %1;").arg(argb(fill)));
     }
@@ -179,8 +180,8 @@ void UpdateDialog::build() {
     top->addWidget(close_);
     column->addLayout(top);
 
-    column->addWidget(
-        picture(panel_, "img/updateBg1.png", 0, scaledPx(64), QColor::fromRgba(0x33FE7241)));
+    column->addWidget(picture(panel_, "img/updateBg1.png", scaledPx(kWidth), scaledPx(64),
+                              QColor::fromRgba(0x33FE7241)));
 
     title_ = new QLabel(panel_);
     title_->setObjectName(QStringLiteral("updateTitle"));

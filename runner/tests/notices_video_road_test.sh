@@ -6,7 +6,8 @@
 # shows in the list; the video panel lists the sandbox's catalogue, a picked video opens
 # the video window (an engine window of its own) that plays the small file the road made for
 # the sandbox, and its close button closes it while the terminal stays up; the video opens
-# again, is closed as the system closes a window, and opens and plays once more.
+# again, is closed as the system closes a window, and opens and plays once more; a clip that
+# cannot be decoded says so in the window in words.
 # Usage: notices_video_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -182,6 +183,34 @@ for _ in $(seq 50); do
 done
 xdotool search --onlyvisible --name '终端概览' 2>/dev/null | grep -q . &&
   fail "the last video window stayed after its close button"
+
+# A clip this machine cannot decode: the window says in words that it cannot be played, where
+# it stood black before.
+head -c 200000 /dev/urandom >"$work/media.webm"
+click_at 210 230
+video=""
+for _ in $(seq 100); do
+  video="$(xdotool search --onlyvisible --name '终端概览' 2>/dev/null | head -n 1)"
+  [ -n "$video" ] && break
+  sleep 0.2
+done
+[ -n "$video" ] || fail "no video window came within 20 s for the clip that cannot be played"
+wait_said "video: cannot play" 150
+sleep 1
+road_shot_of "$video" video_cannot_play
+eval "$(xdotool getwindowgeometry --shell "$video")"
+# The note's text in the light text colour of either skin, across the middle of the window.
+lit=$(($(road_pixels_near video_cannot_play $((WIDTH / 5)) $((HEIGHT * 2 / 5)) $((WIDTH * 3 / 5)) \
+  $((HEIGHT / 5)) 9599a6 40) + $(road_pixels_near video_cannot_play $((WIDTH / 5)) \
+  $((HEIGHT * 2 / 5)) $((WIDTH * 3 / 5)) $((HEIGHT / 5)) 6c7180 40)))
+[ "$lit" -ge 40 ] || fail "the window of a clip that cannot be played shows no words ($lit pixels)"
+road_still_up "after a clip that cannot be played"
+step "a clip that cannot be played says so in its window"
+road_move $((X + WIDTH - 12)) $((Y + 12)); xdotool click 1
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '终端概览' 2>/dev/null | grep -q . || break
+  sleep 0.2
+done
 
 road_quit
 echo "PASSED"

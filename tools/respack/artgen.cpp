@@ -410,12 +410,6 @@ void sMoon(QPainter& p, const QColor& c) {
     p.drawPath(moon.subtracted(bite));
 }
 
-void sRound(QPainter& p, const QColor& c) {
-    p.setPen(pen(Qt::white, 2));
-    p.setBrush(c);
-    p.drawEllipse(QPointF(12, 12), 8, 8);
-}
-
 void sDoc(QPainter& p, const QColor& c, int kind) {
     p.setPen(pen(c, 1.6));
     p.setBrush(Qt::NoBrush);
@@ -814,35 +808,93 @@ Draw badge(QString label, QColor fill, QColor ink = Qt::white) {
 
 // The tour's explanation of one control: a framed bubble with its words, pointing up at the
 // control it lies under.
-Draw callout(QString words) {
-    return [words](QPainter& p, QSizeF size) {
+// Where a tour bubble stands in its picture: the picture lies at its control's corner, over its
+// top edge's middle or on its centre, and the bubble keeps to that spot, leaving the rest clear
+// for the next bubble of the same step.
+enum class Anchor { topLeft, topCentre, centre };
+
+Draw callout(QString words, Anchor anchor) {
+    return [words, anchor](QPainter& p, QSizeF size) {
         const double tip = std::min(18.0, size.height() * 0.2);
-        const QRectF bubble(2, tip, size.width() - 4, size.height() - tip - 2);
+        QFont f;
+        f.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans")});
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        // At most 340 wide: the words wrap inside that and the bubble takes their size.
+        const double wide = std::min(size.width() - 4, 340.0);
+        const QRectF most(0, 0, wide - 20, size.height() - tip - 14);
+        // The largest size up to 26 at which the words fit.
+        int px = 26;
+        QRectF need;
+        for (; px > 9; --px) {
+            f.setPixelSize(px);
+            need = QFontMetricsF(f).boundingRect(most, flags, words);
+            if (need.width() <= most.width() && need.height() <= most.height()) break;
+        }
+        f.setPixelSize(px);
+        const QSizeF box(std::min(wide, need.width() + 28),
+                         std::min(size.height() - tip - 2, need.height() + 20));
+        QPointF at(2, tip);
+        if (anchor == Anchor::topCentre) at.setX((size.width() - box.width()) / 2);
+        if (anchor == Anchor::centre)
+            at = QPointF((size.width() - box.width()) / 2, (size.height() - box.height()) / 2);
+        const QRectF bubble(at, box);
         QPainterPath shape;
         shape.addRoundedRect(bubble, 10, 10);
-        QPainterPath arrow;
-        arrow.moveTo(28, tip + 1);
-        arrow.lineTo(40, 2);
-        arrow.lineTo(52, tip + 1);
-        shape = shape.united(arrow);
+        if (anchor != Anchor::centre) {
+            const double x = anchor == Anchor::topLeft ? bubble.left() + 38 : bubble.center().x();
+            QPainterPath arrow;
+            arrow.moveTo(x - 12, bubble.top() + 1);
+            arrow.lineTo(x, bubble.top() - tip + 2);
+            arrow.lineTo(x + 12, bubble.top() + 1);
+            shape = shape.united(arrow);
+        }
         p.setPen(pen(kAccent, 2));
         p.setBrush(QColor(0x19, 0x21, 0x2E, 235));
         p.drawPath(shape);
-        QFont f;
-        f.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("DejaVu Sans")});
-        const QRectF room = bubble.adjusted(10, 6, -10, -6);
-        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-        // The largest size up to 28 at which the words fit the bubble.
-        int px = 28;
-        for (; px > 9; --px) {
-            f.setPixelSize(px);
-            const QRectF need = QFontMetricsF(f).boundingRect(room, flags, words);
-            if (need.width() <= room.width() && need.height() <= room.height()) break;
-        }
-        f.setPixelSize(px);
         p.setFont(f);
         p.setPen(Qt::white);
-        p.drawText(room, flags, words);
+        p.drawText(bubble.adjusted(10, 6, -10, -6), flags, words);
+    };
+}
+
+// The analysis time bar's track: a faint area of a series running across the whole strip, so
+// that stretched to any width it reads as the data the window is chosen from.
+Draw analyseTrack() {
+    return [](QPainter& p, QSizeF size) {
+        QPainterPath line;
+        const int n = 48;
+        for (int i = 0; i <= n; ++i) {
+            const double x = size.width() * i / n;
+            const double v = 0.5 + 0.22 * std::sin(i * 0.45) + 0.12 * std::sin(i * 1.7 + 1);
+            const QPointF pt(x, size.height() * (1 - v));
+            i == 0 ? line.moveTo(pt) : line.lineTo(pt);
+        }
+        QPainterPath area = line;
+        area.lineTo(size.width(), size.height());
+        area.lineTo(0, size.height());
+        area.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(kGrey.red(), kGrey.green(), kGrey.blue(), 60));
+        p.drawPath(area);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(kGrey.red(), kGrey.green(), kGrey.blue(), 150), 1.2));
+        p.drawPath(line);
+    };
+}
+
+// A drag handle of the time bar: an upright pill with three grip lines, on the skin's ground.
+Draw dragHandle(bool dark) {
+    return [dark](QPainter& p, QSizeF size) {
+        const QRectF pill = QRectF(QPointF(), size).adjusted(2, 2, -2, -2);
+        p.setPen(pen(kAccent, 2.5));
+        p.setBrush(dark ? QColor(0x2F, 0x3A, 0x4D) : kDayPanel);
+        p.drawRoundedRect(pill, pill.width() / 2, pill.width() / 2);
+        p.setPen(pen(kAccent, 2));
+        for (double dy : {-6.0, 0.0, 6.0}) {
+            const double y = pill.center().y() + dy;
+            p.drawLine(QPointF(pill.left() + pill.width() * 0.32, y),
+                       QPointF(pill.right() - pill.width() * 0.32, y));
+        }
     };
 }
 
@@ -1125,7 +1177,7 @@ Catalogue build() {
     c.add("img/addFavLight.png", {200, 160}, emptyList(false));
     c.add("img/addFavDark.png", {200, 160}, emptyList(true));
     c.pair("img/noNet", "D", {200, 160}, noNetwork);
-    c.icon("img/analyse.png", sBars);
+    c.add("img/analyse.png", {400, 24}, analyseTrack());
     c.icon("img/btnEdit_sel.png", sPencil, kAccent);
     const char* caption[] = {"captionMin", "captionMax", "captionRestore", "captionClose"};
     for (int k = 0; k < 4; ++k) {
@@ -1145,14 +1197,24 @@ Catalogue build() {
         c.icon(QString("img/chartType/chartType_%1.png").arg(i), chartTypes[i]);
     c.icon("img/chart_max.png", [](QPainter& p, const QColor& col) { sExpand(p, col, true); });
     c.icon("img/chart_min.png", [](QPainter& p, const QColor& col) { sExpand(p, col, false); });
-    c.icon("img/expand.png", [](QPainter& p, const QColor& col) { sExpand(p, col, true); });
+    // The detail-panel tab at a single chart's right edge: a half pill the chart draws its
+    // chevron on, half opaque, a tab and not a mark on the axis.
+    c.add("img/expand.png", {32, 128}, [](QPainter& p, QSizeF size) {
+        QPainterPath tab;
+        const double r = size.width() * 0.5;
+        tab.addRoundedRect(QRectF(0, 0, size.width() + r, size.height()), r, r);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(kGrey.red(), kGrey.green(), kGrey.blue(), 170));
+        p.drawPath(tab);
+    });
     c.icon("img/clock.png", sClock);
     c.icon("img/closeM.png", sMoon);
     c.icon("img/coin.png", sCoin, kGold);
     c.add("img/connectBg.jpg", {1280, 800}, backdrop(true));
     c.add("img/corvelLogo.png", {56, 56}, logoMark());
-    c.icon("img/dragRound.png", sRound, kBlue, 44);
-    c.icon("img/dragRound2.png", sRound, kAccent, 44);
+    // The time bar's handles: the dark skin's, then the day skin's.
+    c.add("img/dragRound.png", {32, 44}, dragHandle(true));
+    c.add("img/dragRound2.png", {32, 44}, dragHandle(false));
     // By kind number, 1 (horizontal line) to 32 (extended parallel channel).
     for (int kind = 0; kind <= 32; ++kind) {
         c.icon(QString("img/drawTool/graphical_sel_%1.png").arg(kind),
@@ -1276,17 +1338,21 @@ Catalogue build() {
     c.icon("img/account_0.png", sPerson, kBlue);
     c.icon("img/account_1.png", sPerson, kAccent);
     // The tour's six explanations, at the sizes the tour shows them.
-    const std::pair<QSize, const char*> showcase[] = {
-        {{536, 378}, "顶部栏：切换图表布局，看各品种的最新报价，点“+”添加品种"},
-        {{287, 89}, "图表工具栏：添加指标、画线和切换图表类型"},
-        {{137, 109}, "品种标签：点击切换，悬停可关闭"},
-        {{646, 240}, "自选列表：关注的品种都在这里，点击即可打开图表"},
-        {{402, 554}, "图表区：滚轮缩放，拖动查看历史，右键打开更多功能"},
-        {{570, 240}, "自选品种可置顶、删除，也可分组管理"},
+    const struct {
+        QSize size;
+        Anchor anchor;
+        const char* words;
+    } showcase[] = {
+        {{536, 378}, Anchor::topLeft, "顶部栏：切换图表布局，看各品种的最新报价，点“+”添加品种"},
+        {{287, 89}, Anchor::topCentre, "图表工具栏：添加指标、画线和切换图表类型"},
+        {{137, 109}, Anchor::topCentre, "品种标签：点击切换，悬停可关闭"},
+        {{646, 240}, Anchor::topLeft, "自选列表：关注的品种都在这里，点击即可打开图表"},
+        {{402, 554}, Anchor::centre, "图表区：滚轮缩放，拖动查看历史，右键打开更多功能"},
+        {{570, 240}, Anchor::topLeft, "自选品种可置顶、删除，也可分组管理"},
     };
     for (int i = 0; i < 6; ++i) {
-        c.add(QString("img/showcase/showcase%1.png").arg(i + 1), showcase[i].first,
-              callout(QString::fromUtf8(showcase[i].second)));
+        c.add(QString("img/showcase/showcase%1.png").arg(i + 1), showcase[i].size,
+              callout(QString::fromUtf8(showcase[i].words), showcase[i].anchor));
     }
     c.icon("img/showcase/showcase_close.png", sCloseCircle, Qt::white);
     c.icon("img/showcase/showcase_close2.png", sClose, Qt::white);

@@ -339,7 +339,9 @@ void AboutPage::build() {
     picture->setObjectName(QStringLiteral("aboutDownload"));
     picture->setAddress(Config::GetInstance().getString("downloadApp"));
     download->addWidget(picture, 0, Qt::AlignHCenter);
-    download->addWidget(panelText(s.downloadApp(), 12, SkinMgr::LightFont()), 0, Qt::AlignHCenter);
+    QLabel* caption = panelText(s.downloadApp(), 12, SkinMgr::LightFont());
+    caption->setObjectName(QStringLiteral("aboutDownloadCaption"));
+    download->addWidget(caption, 0, Qt::AlignHCenter);
     contactRow->addLayout(download);
     column->addLayout(contactRow);
     QLabel* footer = panelText(s.aboutText(), 12, SkinMgr::TipFont());
@@ -348,6 +350,9 @@ void AboutPage::build() {
     column->addWidget(footer);
 
     content->setFixedWidth(UiScale::px(kWidth));
+    // The wrapped texts take the height they need at this width, which their size hints, made
+    // for another width, may not give: the code's caption would then be laid over the code.
+    content->setMinimumHeight(column->totalHeightForWidth(content->width()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(BaseControl::singleBg(content, {.width = kWidth}));

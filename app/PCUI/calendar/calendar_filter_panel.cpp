@@ -17,6 +17,8 @@
 #include "app/PCUI/calendar/calendar_widgets.h"
 #include "app/UI/common/basics/layout_utils.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/box_shadow_effect.h"
+#include "app/UI/common/controls/my_controls.h"
 #include "app/generated/l10n.h"
 #include "engine/core/unawaited.h"
 
@@ -201,10 +203,8 @@ void CalendarFilterPanel::rebuild() {
 CalendarLiDuoKongView::CalendarLiDuoKongView(QWidget* parent)
     : BasePopupPanel(parent), BasePageState(this) {
     setObjectName("calendarClassChooser");
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, SkinMgr::Panel());
-    setPalette(palette);
+    // A card over the calendar: rounded, with a shadow below it.
+    applyBoxShadow(this, {QColor(0, 0, 0, 90), QPointF(0, 2), UiScale::pxF(12)});
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(UiScale::px(16), UiScale::px(12), UiScale::px(16), UiScale::px(12));
     column_->setSpacing(0);
@@ -216,6 +216,14 @@ CalendarLiDuoKongView::CalendarLiDuoKongView(QWidget* parent)
     });
     initState();
     rebuild();
+}
+
+void CalendarLiDuoKongView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(SkinMgr::Panel());
+    p.drawRoundedRect(QRectF(rect()), UiScale::pxF(kRadius), UiScale::pxF(kRadius));
 }
 
 void CalendarLiDuoKongView::toggle(bool isA, int index) {

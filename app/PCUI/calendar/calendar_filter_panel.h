@@ -46,6 +46,11 @@ class CalendarLiDuoKongView : public BasePopupPanel, public BasePageState {
     void toggle(bool isA, int index);
     void confirm();
     void rebuild() override;
+    // The card's corner radius.
+    static constexpr double kRadius = 10;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     QVBoxLayout* column_ = nullptr;

@@ -1,13 +1,17 @@
 #include "app/PCUI/calendar/calendar_panel.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/DataBase/economic_calendar/calendar_data_manager.h"
 #include "app/NetModule/events/calendar_topics.h"
 #include "app/NetModule/events/event_dispatch.h"
+#include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/calendar/calendar_data_view.h"
 #include "app/PCUI/calendar/calendar_event_view.h"
@@ -16,6 +20,8 @@
 #include "app/PCUI/calendar/calendar_widgets.h"
 #include "app/UI/common/basics/layout_utils.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/my_underline_tab_indicator.h"
+#include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {
@@ -26,16 +32,58 @@ constexpr const char* kTabKeys[] = {"riliData", "riliEvent", "riliHoliday"};
 
 struct Tool {
     const char* name;
-    const char* glyph;
+    char32_t glyph;
     bool dataOnly;
     void (CalendarHomeView::*tap)();
 };
 constexpr Tool kTools[] = {
-    {"calendarRefresh", "↻", true, &CalendarHomeView::tapRefresh},
-    {"calendarFilter", "⚲", true, &CalendarHomeView::tapFilter},
-    {"calendarMonth", "▦", false, &CalendarHomeView::tapMonth},
-    {"calendarClose", "✕", false, &CalendarHomeView::tapClose},
+    {"calendarRefresh", 0xE57B, true, &CalendarHomeView::tapRefresh},
+    {"calendarFilter", 0xE5A6, true, &CalendarHomeView::tapFilter},
+    {"calendarMonth", 0xE5C8, false, &CalendarHomeView::tapMonth},
+    {"calendarClose", 0xE539, false, &CalendarHomeView::tapClose},
 };
+
+// A tab's title in the big size, bold and orange while selected, with the orange underline
+// (30 wide, 2 thick, scaled) centred under it.
+QFont tabFont(bool selected) {
+    return calendarFont(Font::BIG_FONT_SIZE() / UiScale::factor(), selected);
+}
+
+CalendarBox* tabButton(const QString& title, bool selected, std::function<void()> onTap) {
+    auto* tab = new CalendarBox(
+        [title, selected](QPainter& p, const QRect& r, bool) {
+            p.setFont(tabFont(selected));
+            p.setPen(selected ? SkinMgr::Orange() : SkinMgr::Font());
+            p.drawText(r, Qt::AlignCenter, title);
+            if (!selected) return;
+            const MyUnderlineTabIndicator line({SkinMgr::Orange(), UiScale::pxF(2)}, {},
+                                               UiScale::pxF(30));
+            line.paint(p, QRectF(r), Qt::LeftToRight);
+        },
+        [onTap = std::move(onTap)](const QPoint&, const QPoint&) { onTap(); });
+    tab->setAccessibleName(title);
+    tab->setCursor(Qt::PointingHandCursor);
+    return tab;
+}
+
+// A 16-pixel tool glyph in the light text colour, in the text colour while hovered, orange
+// while its mode is on.
+CalendarBox* toolButton(char32_t glyph, bool lit, std::function<void()> onTap) {
+    auto* tool = new CalendarBox(
+        [glyph, lit](QPainter& p, const QRect& r, bool hovered) {
+            const double side = UiScale::pxF(16);
+            p.setRenderHint(QPainter::Antialiasing);
+            IconGlyphs::paint(
+                p, glyph,
+                QRectF(QRectF(r).center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
+                lit       ? SkinMgr::Orange()
+                : hovered ? SkinMgr::Font()
+                          : SkinMgr::LightFont());
+        },
+        [onTap = std::move(onTap)](const QPoint&, const QPoint&) { onTap(); });
+    tool->setCursor(Qt::PointingHandCursor);
+    return tool;
+}
 
 }  // namespace
 
@@ -49,6 +97,8 @@ CalendarHomeView::CalendarHomeView(QWidget* parent)
     bar->setFixedHeight(UiScale::px(36));
     tabRow_ = new QHBoxLayout(bar);
     tabRow_->setContentsMargins(UiScale::px(8), 0, UiScale::px(8), 0);
+    // The tabs and tools carry their own margins.
+    tabRow_->setSpacing(0);
     column->addWidget(bar);
     stack_ = new QStackedWidget(this);
     pages_[0] = new CalendarDataView(state_, stack_);
@@ -106,11 +156,12 @@ void CalendarHomeView::rebuild() {
     clearLayout(tabRow_);
     for (int i = 0; i < kTabs; ++i) {
         const bool selected = i == tab_;
-        auto* tab = calendarButton(S().messageByName(kTabKeys[i]),
-                                   selected ? SkinMgr::Orange() : SkinMgr::Font(),
-                                   [this, i] { selectTab(i); });
+        const QString title = S().messageByName(kTabKeys[i]);
+        auto* tab = tabButton(title, selected, [this, i] { selectTab(i); });
         tab->setObjectName(QStringLiteral("calendarTab%1").arg(i));
-        tab->setFixedSize(UiScale::px(56), UiScale::px(36));
+        // As wide as the bold title and a margin, at least as wide as the underline.
+        const int wide = QFontMetrics(tabFont(true)).horizontalAdvance(title) + UiScale::px(16);
+        tab->setFixedSize(std::max(wide, UiScale::px(40)), UiScale::px(36));
         tabRow_->addWidget(tab);
     }
     tabRow_->addStretch(1);
@@ -118,9 +169,7 @@ void CalendarHomeView::rebuild() {
         if (tool.dataOnly && tab_ != 0) continue;
         const bool lit = (tool.tap == &CalendarHomeView::tapFilter && state_->bShowFilter) ||
                          (tool.tap == &CalendarHomeView::tapMonth && state_->bShowMonth);
-        auto* icon = calendarButton(QString::fromUtf8(tool.glyph),
-                                    lit ? SkinMgr::Orange() : SkinMgr::LightFont(),
-                                    [this, tap = tool.tap] { (this->*tap)(); });
+        auto* icon = toolButton(tool.glyph, lit, [this, tap = tool.tap] { (this->*tap)(); });
         icon->setObjectName(tool.name);
         icon->setFixedSize(UiScale::px(28), UiScale::px(36));
         tabRow_->addWidget(icon);

@@ -88,7 +88,7 @@ QuoteChartPanel::QuoteChartPanel(StockInfo* first, QWidget* parent)
                                           kChartIndex)),
       shown_(first) {
     setObjectName("quoteChartPanel");
-    setFixedWidth(static_cast<int>(fWidth()) + 20);
+    setFixedWidth(static_cast<int>(fWidth()) + kMargin);
     installIndicatorManager(*chart_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(21, 1, 1, 1);

@@ -23,6 +23,8 @@ class QuoteChartPanel : public BasePopupPanel, public BasePageState {
   public:
     static constexpr int kChartIndex = 101;
     static double fWidth();
+    // The panel's width beyond the chart's: its gap on the left and its border.
+    static constexpr int kMargin = 20;
 
     explicit QuoteChartPanel(StockInfo* first, QWidget* parent = nullptr);
     ~QuoteChartPanel() override;

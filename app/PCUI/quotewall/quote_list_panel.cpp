@@ -576,7 +576,7 @@ QuoteListPanel::QuoteListPanel(topics::QuoteWallList list, QWidget* parent)
     : BasePopupPanel(parent),
       BasePageState(this),
       given_(std::move(list)),
-      fItemWidth(UiScale::pxF(105)),
+      fItemWidth(UiScale::pxF(kItemWidth)),
       fRowHeight(UiScale::pxF(32)),
       fCodeWidth(UiScale::pxF(100)),
       fFirstWidth(UiScale::pxF(244)) {
@@ -733,7 +733,7 @@ void QuoteListPanel::onSwitch() {
     iSelIndex = selectionAfterRowsChange();
     selectedCode_.clear();
     pager_.forget();
-    onSort(m.getSortState());
+    onSort(carryChangeSort(m, SettingData::GetInstance().futuColseTypeN.get()));
     reloadTitles();
     redraw();
 }
@@ -855,6 +855,32 @@ QWidget* QuoteListPanel::buildTable() {
     return box;
 }
 
+void QuoteListPanel::fitOptionColumns() {
+    fItemWidth = UiScale::pxF(kItemWidth);
+    // Beside the mini chart the table has less room than the window gives the others: its data
+    // columns narrow, down to a floor, so that those up to the change column stand whole in the
+    // first view rather than cut at the table's edge.
+    int change = -1;
+    for (std::size_t i = 1; i < vtTitle.size(); ++i)
+        if (vtTitle[i].name == "幅度") change = static_cast<int>(i);
+    if (change < 1) return;
+    // The box's border and the always-shown upright bar take their share.
+    const double shown =
+        width() - (QuoteChartPanel::fWidth() + QuoteChartPanel::kMargin) - fFirstWidth - 2 - 6;
+    double fixed = 0;
+    int narrowing = 0;
+    for (int i = 1; i <= change; ++i) {
+        fixed += 1;
+        if (vtTitle[static_cast<std::size_t>(i)].name == "代码")
+            fixed += fCodeWidth;
+        else
+            ++narrowing;
+    }
+    if (narrowing == 0) return;
+    const double fitting = std::floor((shown - fixed) / narrowing);
+    fItemWidth = std::clamp(fitting, UiScale::pxF(kNarrowestItem), UiScale::pxF(kItemWidth));
+}
+
 void QuoteListPanel::rebuild() {
     redrawPending_ = false;
     GlobalMarketData& m = model();
@@ -909,8 +935,10 @@ void QuoteListPanel::rebuild() {
         return;
     }
     if (!m.isOptions()) {
+        fItemWidth = UiScale::pxF(kItemWidth);
         layout->addWidget(buildTable(), 1);
     } else {
+        fitOptionColumns();
         bOptionSelected = true;
         StockInfo* first = vtStockInfo.front();
         engine::singleShot(0, this, [first] { post(topics::kSelectFuture, first); });

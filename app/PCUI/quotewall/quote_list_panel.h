@@ -213,6 +213,9 @@ class QuotePanelLeftItem : public QuoteRowPiece {
 // page by page from the sort service.
 class QuoteListPanel : public BasePopupPanel, public BasePageState {
   public:
+    // A data column's width (scaled), and the least the option tab narrows it to.
+    static constexpr double kItemWidth = 105;
+    static constexpr double kNarrowestItem = 84;
     explicit QuoteListPanel(topics::QuoteWallList list = std::nullopt, QWidget* parent = nullptr);
     ~QuoteListPanel() override;
 
@@ -248,6 +251,8 @@ class QuoteListPanel : public BasePopupPanel, public BasePageState {
     void scrollTo(double offset);
     double scrollOffset() const;
     QWidget* buildTable();
+    // The data columns' width of the option tab, where the mini chart takes part of the width.
+    void fitOptionColumns();
     void logSortedRows();
     // A sorted row arrived: the selection follows its instrument there, or leaves the row it had.
     void followSelection(int index);

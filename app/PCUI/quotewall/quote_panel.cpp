@@ -26,6 +26,7 @@
 #include "app/PCUI/quotewall/quote_wall_paint.h"
 #include "app/PCUI/quotewall/quote_wall_texts.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/small_switch.h"
 #include "app/UI/common/controls/horizontal_data_table.h"
 #include "app/generated/l10n.h"
 
@@ -35,39 +36,6 @@ namespace {
 GlobalMarketData& model() {
     return GlobalMarketData::GetInstance();
 }
-
-// A painted switch, orange while on, at 0.6 of its usual size.
-class StyleSwitch : public QWidget {
-  public:
-    explicit StyleSwitch(std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent), onTap_(std::move(onTap)) {
-        setObjectName("quoteWallStyleSwitch");
-        setFixedSize(UiScale::px(0.6 * 52), UiScale::px(0.6 * 32));
-        setCursor(Qt::PointingHandCursor);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const bool on = SettingData::GetInstance().bShowQuoteWallCard;
-        const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
-        p.setPen(Qt::NoPen);
-        p.setBrush(on ? SkinMgr::Orange() : SkinMgr::DisableFont());
-        p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-        const double knob = track.height() - 4;
-        p.setBrush(Qt::white);
-        p.drawEllipse(
-            QRectF(on ? track.right() - 2 - knob : track.left() + 2, track.top() + 2, knob, knob));
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            onTap_();
-    }
-
-  private:
-    std::function<void()> onTap_;
-};
 
 }  // namespace
 
@@ -278,7 +246,9 @@ QuotePanelBottom::QuotePanelBottom(QWidget* parent) : BasePopupPanel(parent), Ba
     card_->setPalette(light);
     third->addWidget(card_);
     third->addSpacing(4);
-    switch_ = new StyleSwitch([this] { toggleStyle(); }, this);
+    switch_ = new SmallSwitch([] { return SettingData::GetInstance().bShowQuoteWallCard.get(); },
+                              [this] { toggleStyle(); }, this);
+    switch_->setObjectName("quoteWallStyleSwitch");
     third->addWidget(switch_, 0, Qt::AlignVCenter);
     column->addLayout(third);
     initState();

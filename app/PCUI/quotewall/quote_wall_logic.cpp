@@ -21,6 +21,22 @@ SortType sortTypeForTitle(std::string_view title, bool futureSort, std::int64_t 
     return SortType::none;
 }
 
+QuoteSortState* carryChangeSort(GlobalMarketData& model, std::int64_t closeType) {
+    QuoteSortState* active = model.getSortState();
+    if (!active) return nullptr;
+    const auto isChange = [](SortType t) {
+        return t == SortType::percent || t == SortType::prevSettlement || t == SortType::curOpen;
+    };
+    const SortType key = sortTypeForTitle("幅度", model.isFutureSort(), closeType);
+    if (!isChange(active->eSortType) || active->eSortType == key) return active;
+    QuoteSortState& carried = model.vtSortState[static_cast<std::size_t>(key)];
+    carried.bUp = active->bUp;
+    carried.bDown = active->bDown;
+    carried.eDirection = active->eDirection;
+    active->reset();
+    return &carried;
+}
+
 TileGrid tileGrid(double available, double tileWidth) {
     if (tileWidth <= 0 || available <= 0) return {1, std::max(0.0, available), 8};
     int n = static_cast<int>(std::floor(available / tileWidth));

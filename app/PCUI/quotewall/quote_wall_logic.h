@@ -18,6 +18,11 @@ class GlobalMarketData;
 // whose change column follows the change base `closeType` (0 settlement, 2 open).
 SortType sortTypeForTitle(std::string_view title, bool futureSort, std::int64_t closeType);
 
+// A sort on the change column ("幅度") carried to the key that column sorts by in the category
+// now shown, so that its arrow stays lit over the rows the service orders by it. Returns the
+// active sort afterwards (null for none); a sort on another column stays as it is.
+QuoteSortState* carryChangeSort(GlobalMarketData& model, std::int64_t closeType);
+
 // The tiles of one grid row: how many, how wide, and the gap between them.
 struct TileGrid {
     int columns = 1;

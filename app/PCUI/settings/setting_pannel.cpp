@@ -576,12 +576,11 @@ QWidget* SettingPannel::futuCloseWidget() {
     auto* host = new QWidget();
     auto* column = new QVBoxLayout(host);
     column->setContentsMargins(0, UiScale::px(16), 0, UiScale::px(16));
-    QWidget* line =
-        setting_ui::choiceRow(text("futuresCalculation"),
-                              {QStringLiteral("昨结"), text("quoteHstClose"), text("quoteOpen1")},
-                              futuIndex_, [this](int i) { changeFutuClose(i); });
+    QWidget* line = setting_ui::choiceRow(
+        text("futuresCalculation"),
+        {QStringLiteral("昨结"), text("quoteHstClose"), text("quoteOpen1")}, futuIndex_,
+        [this](int i) { changeFutuClose(i); }, true, text("futuCloseTip"));
     line->setObjectName("settingFutuClose");
-    line->setToolTip(text("futuCloseTip"));
     column->addWidget(line);
     return host;
 }

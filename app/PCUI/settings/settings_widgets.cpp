@@ -13,7 +13,9 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/round_check_box.h"
 #include "app/UI/common/pictures/image_mgr.h"
+#include "app/UI/common/pictures/my_icon.h"
 #include "app/UI/common/pictures/my_image.h"
+#include "app/UI/common/popups/my_tool_tip.h"
 
 namespace quillon {
 
@@ -25,6 +27,8 @@ constexpr double kPictureRowHeight = 40;
 constexpr double kMenuPicture = 30;
 constexpr double kFieldPicture = 20;
 constexpr double kPictureGap = 8;
+// The icon font's info mark.
+constexpr char32_t kInfoGlyph = 0xE548;
 
 }  // namespace
 
@@ -243,12 +247,32 @@ QVBoxLayout* section(QWidget* host, const QString& title, bool framed) {
 }
 
 QWidget* choiceRow(const QString& title, const std::vector<QString>& choices, int current,
-                   const std::function<void(int)>& onChoose, bool hoverLights) {
+                   const std::function<void(int)>& onChoose, bool hoverLights, const QString& tip) {
     auto* row = new QWidget();
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(UiScale::px(14));
-    layout->addWidget(label(title, Font::Font_DefaultSize_NormalWeight()));
+    if (tip.isEmpty()) {
+        layout->addWidget(label(title, Font::Font_DefaultSize_NormalWeight()));
+    } else {
+        auto* lead = new QWidget();
+        auto* leadRow = new QHBoxLayout(lead);
+        leadRow->setContentsMargins(0, 0, 0, 0);
+        leadRow->setSpacing(UiScale::px(4));
+        leadRow->addWidget(label(title, Font::Font_DefaultSize_NormalWeight()));
+        leadRow->addWidget(new MyIcon(kInfoGlyph, SkinMgr::LightFont(), 16));
+        TextStyle tipText = Font::Font_SmallSize_NormalWeight();
+        tipText.color = QColor(255, 255, 255, 200);
+        auto* hover = new MyToolTip(tip, lead,
+                                    {.alignment = {0, -1},
+                                     .decoration = {.color = SkinMgr::tipsBgColor(), .radius = 2},
+                                     .textStyle = tipText,
+                                     .padding = QMargins(12, 12, 12, 12)},
+                                    row);
+        hover->setObjectName(QStringLiteral("settingChoiceTip"));
+        hover->setFixedSize(lead->sizeHint());
+        layout->addWidget(hover);
+    }
     layout->addStretch(1);
     for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
         auto* button = new ChoiceButton(

@@ -91,8 +91,11 @@ QWidget* line();
 // first and 16 px at the end.
 QVBoxLayout* section(QWidget* host, const QString& title, bool framed);
 // A label at the left and buttons at the right end, 14 px apart; `current` is highlighted.
+// With a tip, an info icon follows the label 4 px on, and the tip shows above the two while
+// the pointer rests on them.
 QWidget* choiceRow(const QString& title, const std::vector<QString>& choices, int current,
-                   const std::function<void(int)>& onChoose, bool hoverLights = true);
+                   const std::function<void(int)>& onChoose, bool hoverLights = true,
+                   const QString& tip = {});
 // The round check box with its label.
 QWidget* checkRow(const QString& text, bool value, std::function<void(bool)> onChanged);
 

@@ -768,9 +768,12 @@ void TopPanel::buildRight() {
         holder->setObjectName("topAdvert");
         auto* picture = new MyCachedNetworkImage(ad_->image, {.height = kButton}, holder);
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-        const QSize hint = picture->sizeHint().expandedTo(UiScale::size(kButton, kButton));
-        holder->setFixedSize(hint);
-        picture->resize(hint);
+        // 44 (scaled) high and as wide as the picture's proportions make it, also when the
+        // picture arrives after the bar was built: the holder takes the picture's size.
+        auto* fit = new QHBoxLayout(holder);
+        fit->setContentsMargins(0, 0, 0, 0);
+        fit->setSizeConstraint(QLayout::SetFixedSize);
+        fit->addWidget(picture);
         advert_ = holder;
         row->addWidget(holder);
     }

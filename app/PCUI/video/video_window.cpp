@@ -2,8 +2,10 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QLabel>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QStackedLayout>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVideoWidget>
@@ -11,9 +13,11 @@
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/video_topics.h"
+#include "app/PCData/font.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/caption_panel.h"
+#include "app/generated/l10n.h"
 #include "app/packages/multi_window/data_event.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
@@ -42,11 +46,21 @@ std::string member(const Json& message, const char* key) {
 
 VideoPlayController::VideoPlayController(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("videoPlayController"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The surface may be a native window that covers its siblings: the failure note takes its
+    // place rather than standing over it.
+    pages_ = new QStackedLayout(this);
+    pages_->setContentsMargins(0, 0, 0, 0);
     video_ = new QVideoWidget(this);
     video_->setObjectName(QStringLiteral("videoSurface"));
-    layout->addWidget(video_, 1);
+    pages_->addWidget(video_);
+    failure_ = new QLabel(this);
+    failure_->setObjectName(QStringLiteral("videoFailure"));
+    failure_->setTextFormat(Qt::PlainText);
+    failure_->setAlignment(Qt::AlignCenter);
+    failure_->setWordWrap(true);
+    failure_->setFont(Font::Font_DefaultSize_NormalWeight().font());
+    failure_->setStyleSheet(QStringLiteral("color: %1").arg(SkinMgr::LightFont().name()));
+    pages_->addWidget(failure_);
     player_ = new QMediaPlayer(this);
     player_->setVideoOutput(video_);
     // No sound device (a server, a test display): the video still plays, silently.
@@ -61,10 +75,18 @@ VideoPlayController::VideoPlayController(QWidget* parent) : QWidget(parent) {
         LogUtils::i("video: playing \"" + title_ + "\"");
     });
     engine::connectBound(player_, &QMediaPlayer::errorOccurred, this,
-                         [](QMediaPlayer::Error, const QString& text) {
+                         [this](QMediaPlayer::Error error, const QString& text) {
+                             if (error == QMediaPlayer::NoError) return;
                              LogUtils::e("video: cannot play: " + text.toStdString());
+                             // A clip this machine cannot decode would stay a black window.
+                             failure_->setText(S().videoPlayFail());
+                             pages_->setCurrentWidget(failure_);
                          });
     plays_ = observe(topics::kPlayVideo, this, [this](const Json& m) { onPlayVideo(m); });
+}
+
+QLabel* VideoPlayController::failure() const {
+    return pages_->currentWidget() == failure_ ? failure_ : nullptr;
 }
 
 VideoPlayController::~VideoPlayController() {
@@ -86,6 +108,7 @@ void VideoPlayController::onPlayVideo(const Json& message) {
     title_ = member(message, "title");
     if (player_->source() == url && player_->playbackState() == QMediaPlayer::PlayingState) return;
     reported_ = false;
+    pages_->setCurrentWidget(video_);
     player_->setSource(url);
     player_->play();
 }

@@ -15,6 +15,8 @@
 class QMediaPlayer;
 class QAudioOutput;
 class QVideoWidget;
+class QLabel;
+class QStackedLayout;
 
 namespace quillon {
 
@@ -29,11 +31,15 @@ class VideoPlayController : public QWidget {
 
     void onPlayVideo(const nlohmann::json& message);
     QMediaPlayer* player() const { return player_; }
+    // The note that takes the surface's place when the video cannot be played, else null.
+    QLabel* failure() const;
 
   private:
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* audio_ = nullptr;
     QVideoWidget* video_ = nullptr;
+    QStackedLayout* pages_ = nullptr;
+    QLabel* failure_ = nullptr;
     std::string title_;
     bool reported_ = false;
     engine::Subscription plays_;

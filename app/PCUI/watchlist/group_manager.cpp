@@ -1,11 +1,9 @@
 #include "app/PCUI/watchlist/group_manager.h"
 
-#include <QCheckBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -22,6 +20,7 @@
 #include "app/PCUI/watchlist/match_list.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/small_switch.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/text_format.h"
 #include "engine/async/future.h"
@@ -472,11 +471,13 @@ void ManagerGroupPage::buildLeft() {
             auto* shown = label({}, font, SkinMgr::Font(), row);
             shown->setObjectName(QString::fromUtf8("name:") + QString::fromUtf8(name));
             h->addWidget(shown, 1);
-            auto* box = new QCheckBox(row);
-            box->setObjectName(QString::fromUtf8("show:") + QString::fromUtf8(name));
-            QObject::connect(box, &QCheckBox::toggled, this,
-                             [this, n = std::string(name)] { onPressSystemGroup(n); });
-            h->addWidget(box);
+            auto* shownSwitch = new SmallSwitch(
+                [n = std::string(name)] {
+                    return FavoritesData::GetInstance().isShowDefaultGroup(n);
+                },
+                [this, n = std::string(name)] { onPressSystemGroup(n); }, row);
+            shownSwitch->setObjectName(QString::fromUtf8("show:") + QString::fromUtf8(name));
+            h->addWidget(shownSwitch);
             leftRows_->addWidget(row);
         }
         leftRows_->addSpacing(UiScale::px(12));
@@ -494,13 +495,10 @@ void ManagerGroupPage::buildLeft() {
     setText(QStringLiteral("customGroupHead"), texts.customGroup());
     for (const char* name : kBuiltInShown)
         setText(QString::fromUtf8("name:") + QString::fromUtf8(name), shownGroupName(name));
-    FavoritesData& fav = FavoritesData::GetInstance();
     for (const char* name : kBuiltInShown)
-        if (auto* box = left_->findChild<QCheckBox*>(QString::fromUtf8("show:") +
-                                                     QString::fromUtf8(name))) {
-            const QSignalBlocker quiet(box);
-            box->setChecked(fav.isShowDefaultGroup(name));
-        }
+        if (auto* shownSwitch = left_->findChild<SmallSwitch*>(QString::fromUtf8("show:") +
+                                                               QString::fromUtf8(name)))
+            shownSwitch->update();
     groups_->setGroups(vtGroup_, selected_);
 }
 

@@ -121,7 +121,9 @@ Page1Menu::Page1Menu(SelStockType type, QWidget* parent) : QWidget(parent), type
 QRect Page1Menu::priceButton() const {
     const QFontMetrics m(Font::TipFont_SmallSize_NormalWeight().font());
     const int w = m.horizontalAdvance(S().stockTickTitle16()) + UiScale::px(18);
-    const int right = width() - UiScale::px(12) - UiScale::px(90);
+    // A long change-percent label ("Percent change") pushes the price button left of its place.
+    const int right = std::min(width() - UiScale::px(12) - UiScale::px(90),
+                               percentButton().left() - UiScale::px(kGap));
     return {right - w, 0, w, height()};
 }
 
@@ -159,8 +161,10 @@ void Page1Menu::paintEvent(QPaintEvent*) {
     p.drawText(QRect(inset, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter,
                texts.SimulatedTitle_2_0());
     if (type_ == SelStockType::History) {
-        p.drawText(QRect(0, 0, width() - inset - 90, height()), Qt::AlignRight | Qt::AlignVCenter,
-                   texts.stockTickTitle16());
+        const int percentLeft =
+            width() - inset - p.fontMetrics().horizontalAdvance(texts.quoteRiseFallPercent());
+        p.drawText(QRect(0, 0, std::min(width() - inset - 90, percentLeft - kGap), height()),
+                   Qt::AlignRight | Qt::AlignVCenter, texts.stockTickTitle16());
         p.drawText(QRect(0, 0, width() - inset, height()), Qt::AlignRight | Qt::AlignVCenter,
                    texts.quoteRiseFallPercent());
         return;

@@ -45,6 +45,8 @@ struct Page1MenuState : engine::Singleton<Page1MenuState> {
 class Page1Menu : public QWidget {
   public:
     static constexpr double kHeight = 30;
+    // The least space between the price and the change-percent labels.
+    static constexpr int kGap = 8;
     explicit Page1Menu(SelStockType type, QWidget* parent = nullptr);
 
     SelStockType type() const { return type_; }

@@ -74,6 +74,14 @@ double ChartViewport::PriceBgHeight() {
     return 18 * GlobalStartup::sGlobalScale();
 }
 
+QRectF ChartViewport::detailToggleRect(QSizeF canvas) {
+    // On whole pixels, as the tab widget stands.
+    const double s = GlobalStartup::sGlobalScale();
+    const double w = std::round(16 * s);
+    return {std::floor(canvas.width()) - w,
+            std::floor(canvas.height() * 0.375) - std::round(32 * s), w, std::round(64 * s)};
+}
+
 // ---- Index, time and x ----
 
 std::int64_t ChartViewport::getKlineIndexByPos(double x) const {

@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -85,6 +86,9 @@ class ChartViewport final : public ChartViewportBase {
 
     // The height of a price label's background, also the interval zoom's margin.
     static double PriceBgHeight();
+    // Where a single chart's detail-panel tab stands on a canvas of that size: at the right
+    // edge, over the price axis, its top at 0.375 of the height less 32 (scaled), 16 × 64.
+    static QRectF detailToggleRect(QSizeF canvas);
 
     std::int64_t getKlineIndexByPos(double x) const;
     std::int64_t getKLineTimeByIndex(std::int64_t index) const;

@@ -91,10 +91,7 @@ void KLineCandleWidget::updateDetailToggle() {
 }
 
 void KLineCandleWidget::placeDetailToggle() {
-    const QSize size = detail_->sizeHint();
-    detail_->setGeometry(width() - size.width(),
-                         static_cast<int>(height() * 0.375) - UiScale::px(32), size.width(),
-                         size.height());
+    detail_->setGeometry(ChartViewport::detailToggleRect(size()).toRect());
 }
 
 void KLineCandleWidget::placeBadge() {

@@ -21,6 +21,7 @@
 #include "app/PCUI/chart/side/chart_analyse_painter.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/no_data_widget.h"
+#include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/popups/date_select_panel.h"
 #include "app/generated/own_texts.h"
 
@@ -135,7 +136,8 @@ class ChartAnalyseChart::TimeBar final : public QWidget {
         : block_(block),
           bar_(width, static_cast<int>(block->chart_->xLabels.size()),
                block->chart_->haveRightAxis()) {
-        setFixedSize(static_cast<int>(width), 24);
+        setFixedSize(static_cast<int>(width), std::max(24, UiScale::px(22) + 2));
+        setMouseTracking(true);
         syncFromChart();
     }
     void syncFromChart() {
@@ -149,34 +151,48 @@ class ChartAnalyseChart::TimeBar final : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
         const double mid = height() / 2.0;
         const QRectF track(AnalyseTimeBar::kTrackLeft, mid - 6, bar_.trackWidth(), 12);
+        p.fillRect(track, SkinMgr::PrimaryBg());
+        const QPixmap strip = ImageMgr::pixmap("img/analyse.png");
+        if (!strip.isNull()) p.drawPixmap(track, strip, strip.rect());
         p.setPen(QPen(SkinMgr::MinorBg(), 1));
-        p.setBrush(SkinMgr::PrimaryBg());
+        p.setBrush(Qt::NoBrush);
         p.drawRect(track);
         QColor window = SkinMgr::Orange();
         window.setAlphaF(0.15);
         p.fillRect(QRectF(bar_.leftPos() + 8, mid - 6, bar_.rightPos() - bar_.leftPos(), 12),
                    window);
-        p.setPen(QPen(SkinMgr::Orange(), 1.5));
-        p.setBrush(SkinMgr::Panel());
-        for (double pos : {bar_.leftPos(), bar_.rightPos()})
-            p.drawEllipse(QPointF(pos + 8, mid), 6, 6);
+        const QPixmap handle = ImageMgr::pixmap(SkinMgr::getSkinType() == SkinMgr::SkinType::Dark
+                                                    ? "img/dragRound.png"
+                                                    : "img/dragRound2.png");
+        for (double pos : {bar_.leftPos(), bar_.rightPos()}) {
+            const QRectF box = handleBox(pos, handle);
+            if (handle.isNull()) {
+                p.setPen(QPen(SkinMgr::Orange(), 1.5));
+                p.setBrush(SkinMgr::Panel());
+                p.drawEllipse(box.center(), 6, 6);
+            } else {
+                p.drawPixmap(box, handle, handle.rect());
+            }
+        }
     }
     void mousePressEvent(QMouseEvent* e) override {
-        const double x = e->position().x();
-        lastX_ = x;
-        if (std::abs(x - (bar_.leftPos() + 8)) <= 8)
-            grip_ = Grip::left;
-        else if (std::abs(x - (bar_.rightPos() + 8)) <= 8)
-            grip_ = Grip::right;
-        else if (x > bar_.leftPos() + 8 && x < bar_.rightPos() + 8)
-            grip_ = Grip::window;
-        else
-            grip_ = Grip::none;
+        lastX_ = e->position().x();
+        grip_ = gripAt(lastX_);
     }
     void mouseMoveEvent(QMouseEvent* e) override {
-        if (grip_ == Grip::none) return;
+        if (grip_ == Grip::none) {
+            // The pointer says what a drag from here moves.
+            if (e->buttons() == Qt::NoButton) {
+                if (gripAt(e->position().x()) == Grip::none)
+                    unsetCursor();
+                else
+                    setCursor(Qt::SizeHorCursor);
+            }
+            return;
+        }
         const double dx = e->position().x() - lastX_;
         lastX_ = e->position().x();
         if (grip_ == Grip::left) bar_.dragLeft(dx);
@@ -189,6 +205,20 @@ class ChartAnalyseChart::TimeBar final : public QWidget {
 
   private:
     enum class Grip { none, left, right, window };
+    Grip gripAt(double x) const {
+        if (std::abs(x - (bar_.leftPos() + 8)) <= 8) return Grip::left;
+        if (std::abs(x - (bar_.rightPos() + 8)) <= 8) return Grip::right;
+        if (x > bar_.leftPos() + 8 && x < bar_.rightPos() + 8) return Grip::window;
+        return Grip::none;
+    }
+    // A handle's picture, 22 (scaled) high in the picture's proportions, centred on the
+    // boundary it marks.
+    QRectF handleBox(double pos, const QPixmap& handle) const {
+        const double h = UiScale::pxF(22);
+        const double w =
+            handle.isNull() || handle.height() == 0 ? 16 : h * handle.width() / handle.height();
+        return {pos + AnalyseTimeBar::kHandleOffset - w / 2, (height() - h) / 2, w, h};
+    }
     ChartAnalyseChart* block_;
     AnalyseTimeBar bar_;
     Grip grip_ = Grip::none;

@@ -152,6 +152,17 @@ QString openCloseText(const StockTick& tick) {
 constexpr char32_t kStar = 0xE5A5;
 constexpr char32_t kHeldStar = 0xE541;
 
+// The fold toggle of a block's title row: the icon font's up chevron while unfolded, its down
+// chevron while folded, `side` high and centred in its hit box.
+void drawFoldGlyph(QPainter& p, const QRect& box, bool unfolded, double side) {
+    constexpr char32_t kUnfolded = 0xE52F;
+    constexpr char32_t kFolded = 0xE52D;
+    IconGlyphs::paint(
+        p, unfolded ? kUnfolded : kFolded,
+        QRectF(QRectF(box).center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
+        SkinMgr::LightFont());
+}
+
 }  // namespace
 
 // ---- The quote tab ----
@@ -307,8 +318,7 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent* event) {
         p.drawText(QRect(inset, y, bw, 24), Qt::AlignLeft | Qt::AlignVCenter,
                    book.levels == 10 ? Own().detailBookTen() : Own().detailBookFive());
         levelToggle_ = QRect(inset + bw - 24, y, 24, 24);
-        p.setPen(SkinMgr::LightFont());
-        p.drawText(levelToggle_, Qt::AlignCenter, fold.levelExpand ? "▴" : "▾");
+        drawFoldGlyph(p, levelToggle_, fold.levelExpand, 16);
         y += 24;
         if (fold.levelExpand) {
             const auto [bid, ask] = *bookShares;
@@ -331,8 +341,15 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent* event) {
                        Qt::AlignRight | Qt::AlignVCenter, QString::number(ask * 100, 'f', 2) + "%");
             y += 34;
             const int barH = UiScale::px(6);
+            // Rounded at the bar's two outer ends only, where the sides meet it stays square.
+            QPainterPath bar;
+            bar.addRoundedRect(QRectF(inset, y, bw, barH), 3, 3);
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setClipPath(bar);
             p.fillRect(QRectF(inset, y, bw * bid, barH), quote_side::riseColor());
             p.fillRect(QRectF(inset + bw * bid, y, bw * ask, barH), quote_side::fallColor());
+            p.restore();
             y += barH;
             const int colW = bw / 2;
             const int rowH = UiScale::px(28);
@@ -393,8 +410,7 @@ void ChartDetailQuotePanel::paintEvent(QPaintEvent* event) {
     p.drawText(QRect(inset, y, tw, UiScale::px(24)), Qt::AlignLeft | Qt::AlignVCenter,
                Own().detailTrades());
     tickToggle_ = QRect(inset + tw - 24, y, 24, UiScale::px(24));
-    p.setPen(SkinMgr::LightFont());
-    p.drawText(tickToggle_, Qt::AlignCenter, fold.tickExpand ? "▴" : "▾");
+    drawFoldGlyph(p, tickToggle_, fold.tickExpand, UiScale::pxF(16));
     y += UiScale::px(24);
     if (!fold.tickExpand) return;
     const bool futures = s->eAddedInfo == AddedInfo::eAddedInfo_h5futures;

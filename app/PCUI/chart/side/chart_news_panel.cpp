@@ -149,10 +149,12 @@ ChartNewsPanel::ChartNewsPanel(KLineParse& chart, QWidget* parent)
     : QWidget(parent), chart_(chart) {
     setObjectName("chartNewsPanel");
     title_ = new QLabel(this);
-    // Sized as the buttons beside it, so that it follows the interface scale.
-    title_->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;")
-                              .arg(SkinMgr::Orange().name())
-                              .arg(UiScale::px(13)));
+    title_->setObjectName("chartNewsTitle");
+    // At the scale's text size, as the strip's other texts are.
+    QFont titleFont(Font::DEFAULT_FONT_NAME());
+    titleFont.setPixelSize(static_cast<int>(Font::DEFAULT_FONT_SIZE()));
+    title_->setFont(titleFont);
+    title_->setStyleSheet(QStringLiteral("color:%1;").arg(SkinMgr::Orange().name()));
     refresh_ = toolButton(QString(), "chartNewsRefresh", this);
     connect(refresh_, &QPushButton::clicked, this, [this] { tapRefresh(); });
     fold_ = toolButton(QString(), "chartNewsFold", this);

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/DataBase/settings/setting_data.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
 #include "app/PCUI/about/about_page.h"
@@ -58,6 +59,43 @@ TEST_F(AboutTest, ANewerVersionOfTheSandboxIsOfferedAndAnEqualOneIsNot) {
         engine::testing::drainEvents();
     }
     EXPECT_EQ(infos(), std::vector<std::string>(3, "未检测到新版本"));
+}
+
+// The download code's caption stands under the code, and both inside the page, at either
+// scale and in both skins.
+TEST_F(AboutTest, TheCodesCaptionStandsBelowTheCode) {
+    const struct {
+        double scale;
+        int skin;
+    } cases[] = {{1.0, 0}, {1.0, 1}, {1.5, 0}, {1.5, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.scale << " skin " << c.skin);
+        AboutPage* page = nullptr;
+        std::optional<GlobalStartup::ScopedScale> scaled;
+        {
+            engine::Engine::Scope scope(*engine_);
+            scaled.emplace(c.scale);
+            SkinMgr::setSkinIndex(c.skin);
+            host().resize(1280, 800);
+            host().show();
+            page = AboutPage::open(&host());
+        }
+        engine::testing::wait(400);
+        engine::Engine::Scope scope(*engine_);
+        const auto* code = page->findChild<QWidget*>("aboutDownload");
+        const auto* caption = page->findChild<QLabel*>("aboutDownloadCaption");
+        ASSERT_TRUE(code && caption);
+        const QRect codeBox(code->mapTo(page, QPoint(0, 0)), code->size());
+        const QRect captionBox(caption->mapTo(page, QPoint(0, 0)), caption->size());
+        EXPECT_GT(captionBox.top(), codeBox.bottom());
+        EXPECT_GE(captionBox.height(), caption->sizeHint().height());
+        EXPECT_TRUE(page->rect().contains(captionBox)) << "inside the page";
+        page->removeOverlay();
+        scaled.reset();
+        engine::testing::drainEvents();
+    }
+    engine::Engine::Scope scope(*engine_);
+    SkinMgr::setSkinIndex(1);
 }
 
 TEST_F(AboutTest, ThePasswordIsASettingAndTwoSwitchesComeBack) {

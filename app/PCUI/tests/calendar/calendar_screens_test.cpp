@@ -19,6 +19,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/remind_data.h"
+#include "app/PCData/skin_mgr.h"
 #include "app/PCUI/calendar/calendar_alarm_panel.h"
 #include "app/PCUI/calendar/calendar_data_view.h"
 #include "app/PCUI/calendar/calendar_event_view.h"
@@ -452,6 +453,32 @@ TEST_F(CalendarScreens, TheHeadFitsInEveryLanguageAndAtEveryScale) {
         }
     }
     S::load(intl::supportedLocales()[1]);
+}
+
+// Only the selected tab carries the orange underline, centred under its title, in both skins.
+TEST_F(CalendarScreens, TheSelectedTabAloneIsUnderlined) {
+    S::load(intl::supportedLocales()[1]);
+    for (int skin : {0, 1}) {
+        SCOPED_TRACE(skin);
+        SkinMgr::setSkinIndex(skin);
+        openPanel();
+        for (int selected = 0; selected < 3; ++selected) {
+            click(find<QWidget>(QStringLiteral("calendarTab%1").arg(selected)));
+            engine::testing::drainEvents();
+            const QImage shot = panel_->grab().toImage();
+            for (int i = 0; i < 3; ++i) {
+                QWidget* tab = find<QWidget>(QStringLiteral("calendarTab%1").arg(i), panel_);
+                ASSERT_NE(tab, nullptr);
+                const QPoint foot = tab->mapTo(panel_, QPoint(tab->width() / 2, tab->height() - 2));
+                const QColor under = shot.pixelColor(foot);
+                EXPECT_EQ(under == SkinMgr::Orange(), i == selected)
+                    << "tab " << i << " with " << selected << " selected";
+            }
+        }
+        delete panel_;
+        panel_ = nullptr;
+    }
+    SkinMgr::setSkinIndex(0);
 }
 
 TEST_F(CalendarScreens, AnEmptyDayShowsTheSharedFooterWithItsPictureAndAWaitItsSpinner) {

@@ -777,5 +777,27 @@ TEST_F(NewsScreens, TheChartStripShowsTheInstrumentsNewsAndPagesToItsEnd) {
     delete strip;
 }
 
+// The strip's "资讯" grows with the scale as its other texts do, and stays inside its box.
+TEST_F(NewsScreens, TheChartStripsTitleFollowsTheScale) {
+    KLineParse chart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
+    std::vector<int> wide;
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        GlobalStartup::ScopedScale scoped(scale);
+        auto* strip = new ChartNewsPanel(chart, root_);
+        strip->setGeometry(0, 0, static_cast<int>(600 * scale),
+                           static_cast<int>(ChartNewsPanel::fExpandHeight()));
+        strip->show();
+        engine::testing::drainEvents();
+        auto* title = strip->findChild<QLabel*>("chartNewsTitle");
+        ASSERT_NE(title, nullptr);
+        wide.push_back(title->sizeHint().width());
+        EXPECT_LE(title->sizeHint().width(), title->width());
+        EXPECT_LE(title->sizeHint().height(), title->height());
+        delete strip;
+    }
+    EXPECT_NEAR(wide[1], wide[0] * 1.5, wide[0] * 0.2);
+}
+
 }  // namespace
 }  // namespace quillon

@@ -136,6 +136,45 @@ TEST_F(QuoteTable, HeaderClicksCycleOneSortAtATime) {
     EXPECT_TRUE(settle.bDown);
 }
 
+// The change column sorts by the change from the settlement in domestic futures and by the
+// percent elsewhere: a switch carries its sort to the key of the new category, so the arrow
+// stays lit over the order the service gives; a price sort crosses the switch unchanged.
+TEST_F(QuoteTable, ASortOnTheChangeColumnKeepsItsArrowLitAcrossCategories) {
+    SettingData::GetInstance().futuColseTypeN = 0;
+    selectTab("国内期货", 1);
+    QuoteListPanel* table = openTable();
+    clickHeader(*table, "幅度");
+    clickHeader(*table, "幅度");  // ascending
+    const struct {
+        const char* tab;
+        SortType key;
+    } steps[] = {
+        {"外汇", SortType::percent},
+        {"国内期货", SortType::prevSettlement},
+        {"外汇", SortType::percent},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.tab);
+        selectTab(step.tab, step.tab == std::string("国内期货") ? 1 : 0);
+        post(topics::kSwitchQuoteWall);
+        pump();
+        QuoteListTitleHead* change = header(*table, "幅度");
+        ASSERT_TRUE(change);
+        EXPECT_EQ(change->sortType(), step.key);
+        ASSERT_TRUE(change->state());
+        EXPECT_TRUE(change->state()->bUp);
+        EXPECT_EQ(model().getSortState(), change->state()) << "one sort, the one lit";
+        EXPECT_TRUE(table->sortTimerActive());
+    }
+    clickHeader(*table, "当前价");
+    selectTab("国内期货", 1);
+    post(topics::kSwitchQuoteWall);
+    pump();
+    ASSERT_TRUE(model().getSortState());
+    EXPECT_EQ(model().getSortState()->eSortType, SortType::price);
+    EXPECT_TRUE(header(*table, "当前价")->state()->bDown);
+}
+
 TEST_F(QuoteTable, TheTickAsksOnlyForRowsNewlyInViewThatHaveNoSortedRowYet) {
     selectTab("国内期货", 1);
     const std::string group = "国内期货.上期所";

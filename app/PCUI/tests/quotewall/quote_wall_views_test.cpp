@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTableView>
 #include <QWheelEvent>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -231,6 +232,45 @@ TEST_F(QuoteViews, AStrikeListedForOneSideOnlyShowsEmptyCellsOnTheOther) {
     post(topics::kFutureOption, underlying);
     EXPECT_TRUE(board->loading());
     delete board;
+}
+
+// Beside the mini chart the underlyings' table shows its columns up to the change whole, in
+// both languages and at both scales, in the wall's width of a 1280-wide window.
+TEST_F(QuoteViews, TheOptionTabShowsTheChangeColumnWholeBesideTheMiniChart) {
+    configure({{"FutureRelate", "http://cdn.test/fut_opt_relate/%s.csv"},
+               {"FutureRelateCode", "http://cdn.test/fut_codes_%s.csv"}});
+    model().requestOptionCode();
+    ASSERT_EQ(sent_.size(), 6u);
+    reply(2, 200, "m2409-C-3300.DCE\nc2409-C-2400.DCE\n");
+    selectTab("国内期权", 1);
+    for (std::size_t locale : {std::size_t{1}, std::size_t{0}}) {
+        for (double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(::testing::Message() << locale << " at " << scale);
+            auto loaded = S::load(intl::supportedLocales()[locale]);
+            ASSERT_TRUE(pumpUntil([&] { return loaded.isReady(); }));
+            GlobalStartup::ScopedScale scoped(scale);
+            host_->resize(static_cast<int>(std::lround((1280 - 58) * scale)),
+                          static_cast<int>(720 * scale));
+            QuoteListPanel* table = openTable();
+            ASSERT_NE(table->table(), nullptr);
+            QTableView* rows = table->table()->rightList();
+            QuoteListTitleHead* change = header(*table, "幅度");
+            ASSERT_NE(change, nullptr);
+            const int right = change->mapTo(table, QPoint(change->width(), 0)).x();
+            // The rows scroll inside an ancestor narrower than they are: its right edge is the
+            // last point shown.
+            int shown = rows->mapTo(table, QPoint(rows->width(), 0)).x();
+            for (QWidget* up = rows->parentWidget(); up && up != table; up = up->parentWidget())
+                shown = std::min(shown, up->mapTo(table, QPoint(up->width(), 0)).x());
+            EXPECT_LE(right, shown) << "cut by " << right - shown;
+            // Narrowed, never below the floor.
+            EXPECT_GE(change->width(), UiScale::px(QuoteListPanel::kNarrowestItem));
+            delete table;
+            pump();
+        }
+    }
+    auto back = S::load(intl::supportedLocales()[1]);
+    ASSERT_TRUE(pumpUntil([&] { return back.isReady(); }));
 }
 
 TEST_F(QuoteViews, RedrawsOfTheOptionTabKeepTheChosenUnderlyingOnTheChartAndTheBoard) {

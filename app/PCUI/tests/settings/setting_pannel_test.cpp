@@ -33,6 +33,7 @@
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/image_pack.h"
 #include "app/UI/common/pictures/my_image.h"
+#include "app/UI/common/popups/my_tool_tip.h"
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
 #include "app/generated/l10n.h"
 #include "app/packages/sdl2/sound_mgr.h"
@@ -158,6 +159,22 @@ TEST_F(SettingPannelTest, AChartWindowSwitchReachesTheCharts) {
     // Saved in the main window.
     EXPECT_NE(UserDefault::GetStringForKey("setting").find("\"showGrid\":false"),
               std::string::npos);
+}
+
+// The base-price row's explanation hangs on its label and info mark only: the choice buttons
+// beside it carry none.
+TEST_F(SettingPannelTest, TheBasePricesTipStandsOnItsLabelAndMark) {
+    ASSERT_NE(openSettings(), nullptr);
+    QWidget* row = engine_->window().findChild<QWidget*>("settingFutuClose");
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->toolTip().isEmpty());
+    auto* tip = row->findChild<MyToolTip*>("settingChoiceTip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->message(), S().messageByName("futuCloseTip"));
+    const QWidget* first = row->findChild<QWidget*>("settingChoice0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_LT(tip->geometry().right(), first->geometry().left());
+    EXPECT_GE(tip->width(), tip->sizeHint().width()) << "the label and its mark whole";
 }
 
 void touch(const fs::path& file) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <QBuffer>
 #include <QTest>
 
 #include "app/DataBase/account/user_data.h"
@@ -15,6 +16,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_processes.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCUI/home/home_root.h"
 #include "app/PCUI/shell/account_cards.h"
 #include "app/PCUI/shell/alert_ad_dialog.h"
@@ -265,6 +267,39 @@ TEST_F(ShellScreensTest, TheTopRightAdvertGoesOnlyWithItsOwnPlacesExpiry) {
     EXPECT_EQ(AdData::GetInstance().clickCount(DisplayType::ql_home_tr), 2);
     send([] { post(topics::kExpireAd, DisplayType::ql_home_tr); });
     EXPECT_EQ(bar()->advert(), nullptr);
+}
+
+// The advert stands 44 (scaled) high and as wide as its picture's proportions make it, also
+// when the picture arrives after the bar was built, at either scale.
+TEST_F(ShellScreensTest, TheTopRightAdvertTakesThePicturesProportionsWhenItArrives) {
+    QImage picture(156, 88, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        GlobalStartup::ScopedScale scoped(scale);
+        page_->rebuild();
+        run();
+        const std::string url = "https://a/banner" + std::to_string(static_cast<int>(scale * 10));
+        send([&] { post(topics::kGetAd, AdItem{DisplayType::ql_home_tr, true, url, "77"}); });
+        const auto asked = std::find_if(http_->sent.begin(), http_->sent.end(),
+                                        [&](const auto& s) { return s.request.url == url; });
+        ASSERT_NE(asked, http_->sent.end());
+        http_->reply(static_cast<std::size_t>(asked - http_->sent.begin()), 200,
+                     std::vector<std::uint8_t>(png.begin(), png.end()));
+        run();
+        QWidget* advert = bar()->advert();
+        ASSERT_NE(advert, nullptr);
+        const int high = static_cast<int>(std::lround(44 * scale));
+        EXPECT_EQ(advert->height(), high);
+        EXPECT_NEAR(advert->width(), high * 156.0 / 88, 1.0);
+        EXPECT_LE(inWindow(advert).right(), inWindow(bar()->avatar()).left())
+            << "clear of the buttons";
+        send([] { post(topics::kExpireAd, DisplayType::ql_home_tr); });
+    }
 }
 
 TEST_F(ShellScreensTest, TheMenuAndTheListsOpenBelowTheAvatar) {

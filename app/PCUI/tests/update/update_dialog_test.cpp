@@ -5,11 +5,14 @@
 
 #include "app/DataBase/tests/update/update_test_support.h"
 #include "app/PCData/config.h"
+#include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/skin_mgr.h"
 #include "app/PCData/tests/support/fake_http.h"
 #include "app/PCUI/home/update_offer.h"
 #include "app/PCUI/update_dialog.h"
 #include "app/UI/common/dialogs/home_context.h"
+#include "app/UI/common/pictures/image_mgr.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
 
@@ -68,6 +71,52 @@ TEST_F(UpdateDialogTest, ShowsTheAnswerOfTheVersionFile) {
     EXPECT_EQ(dialog->findChild<QLabel*>("updateTitle")->text(), QStringLiteral("澜策(3034)"));
     EXPECT_EQ(dialog->panel()->width(), 372);
     EXPECT_FALSE(dialog->progressBar()->isVisible());
+}
+
+// Both pictures span the dialog's width at every scale and in both skins.
+TEST_F(UpdateDialogTest, ThePicturesAreAsWideAsTheDialog) {
+    const struct {
+        double scale;
+        int skin;
+    } cases[] = {{1.0, 0}, {1.0, 1}, {1.5, 0}, {1.5, 1}};
+    // The pictures of the image pack beside the executable, as the process has them.
+    struct PackImages final : ImageLoader {
+        QPixmap pixmap(const std::string& name) override { return ImageMgr::pixmap(name); }
+    };
+    {
+        engine::Engine::Scope scope(*window);
+        engine::PortRegistry::current().install<ImageLoader>(std::make_shared<PackImages>());
+        ImageMgr::load([](bool loaded) { EXPECT_TRUE(loaded); });
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.scale << " skin " << c.skin);
+        std::optional<GlobalStartup::ScopedScale> scaled;
+        {
+            engine::Engine::Scope scope(*window);
+            scaled.emplace(c.scale);
+            SkinMgr::setSkinIndex(c.skin);
+        }
+        open(false);
+        ASSERT_TRUE(pumpUntil([&] { return dialog->bEnable(); }));
+        const int wide = dialog->panel()->width();
+        EXPECT_EQ(wide, static_cast<int>(std::lround(372 * c.scale)));
+        for (const char* name :
+             {"img/updateBg1.png", c.skin ? "img/updateBg2D.png" : "img/updateBg2.png"}) {
+            auto* shown = dialog->findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_NE(shown, nullptr) << name;
+            EXPECT_EQ(shown->width(), wide) << name;
+            // The picture reaches the label's right end: its last column is no longer the
+            // dialog's ground.
+            const QImage drawn = shown->grab().toImage();
+            const QColor ground = dialog->panel()->grab().toImage().pixelColor(2, 2);
+            EXPECT_NE(drawn.pixelColor(drawn.width() - 3, drawn.height() / 2), ground) << name;
+        }
+        engine::Engine::Scope scope(*window);
+        delete dialog;
+        scaled.reset();
+    }
+    engine::Engine::Scope scope(*window);
+    SkinMgr::setSkinIndex(0);
 }
 
 TEST_F(UpdateDialogTest, PresentPackageInstallsWithoutDownloading) {

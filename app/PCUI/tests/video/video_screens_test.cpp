@@ -4,7 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QLabel>
 #include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "app/DataBase/video/video_data_manager.h"
 #include "app/NetModule/events/notify_center.h"
@@ -16,6 +19,7 @@
 #include "app/PCUI/video/video_opener.h"
 #include "app/PCUI/video/video_panel.h"
 #include "app/PCUI/video/video_window.h"
+#include "app/generated/l10n.h"
 #include "app/packages/multi_window/data_event.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/engine_window.h"
@@ -95,6 +99,59 @@ TEST_F(VideoWindowMessages, RestoreSetsBothTitlesAndStartsThePlayer) {
     engine::Engine::Scope scope(*video_);
     EXPECT_EQ(CaptionPanel::strTitle(), "均线入门");
     ASSERT_TRUE(pumpUntil([&] { return video_->window().windowTitle() == "均线入门"; }));
+}
+
+// Bytes that are no video, as an HTTP answer, to every connection.
+class NotAVideo {
+  public:
+    NotAVideo() {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    socket->readAll();
+                    const QByteArray body(4096, 'x');
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    std::string url() const {
+        return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/clip.mp4";
+    }
+
+  private:
+    QTcpServer server_;
+};
+
+// A clip that cannot be played says so in the window instead of staying black; the next
+// video takes the surface back.
+TEST_F(VideoWindowMessages, AVideoThatCannotBePlayedSaysSoInTheWindow) {
+    NotAVideo garbage;
+    const struct {
+        const char* name;
+        std::string url;
+    } cases[] = {{"no decoder reads it", garbage.url()},
+                 {"nothing answers", "http://127.0.0.1:9/clip.mp4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        send({{"op", "restore"}, {"title", "均线入门"}, {"url", c.url}});
+        const auto note = [&]() -> QLabel* {
+            engine::Engine::Scope scope(*video_);
+            return window_->playArea()->failure();
+        };
+        ASSERT_TRUE(pumpUntil([&] { return note() != nullptr; }, std::chrono::seconds(10)));
+        engine::Engine::Scope scope(*video_);
+        VideoPlayController* area = window_->playArea();
+        EXPECT_EQ(area->failure()->text(), S().videoPlayFail());
+        EXPECT_TRUE(area->failure()->isVisibleTo(window_));
+        area->onPlayVideo({{"url", "http://127.0.0.1:9/next.mp4"}});
+        EXPECT_EQ(area->failure(), nullptr);
+        area->onPlayVideo({{"play", false}});
+    }
 }
 
 TEST_F(VideoWindowMessages, CloseChildClosesAfterTheDelayAndTellsTheMainWindow) {

@@ -20,6 +20,7 @@
 #include "app/PCUI/watchlist/group_manager.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/buttons/small_switch.h"
 #include "app/UI/common/controls/my_tab_bar.h"
 #include "app/generated/l10n.h"
 #include "app/generated/tests/l10n/script_check.h"
@@ -383,10 +384,12 @@ TEST_F(GroupScreens, TheBuiltInGroupsReadInTheWindowsLanguageAndKeepTheirStoredN
     ASSERT_TRUE(pumpUntil([&] { return loaded.isReady(); }));
     post(topics::kSetLanguage);
     pump();
-    auto* box = manager->findChild<QCheckBox*>(QStringLiteral("show:期货"));
-    ASSERT_NE(box, nullptr);
-    box->click();
+    auto* shownSwitch = manager->findChild<SmallSwitch*>(QStringLiteral("show:期货"));
+    ASSERT_NE(shownSwitch, nullptr);
+    EXPECT_TRUE(shownSwitch->isOn());
+    QTest::mouseClick(shownSwitch, Qt::LeftButton);
     pump();
+    EXPECT_FALSE(shownSwitch->isOn());
     EXPECT_FALSE(favorites().isShowDefaultGroup("期货"));
     EXPECT_TRUE(std::find(page.groups().begin(), page.groups().end(), "期货") ==
                 page.groups().end());

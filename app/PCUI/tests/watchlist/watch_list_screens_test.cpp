@@ -10,6 +10,8 @@
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
 #include "app/DataBase/trading/transaction_manager.h"
+#include "app/PCData/font.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCUI/watchlist/favorite_panel.h"
 #include "app/PCUI/watchlist/group_manager.h"
 #include "app/PCUI/watchlist/quote_item.h"
@@ -418,6 +420,35 @@ TEST_F(WatchListScreens, TheSortButtonsCycleAndExcludeEachOther) {
         seen.push_back(state());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"P-", "P+", "%-", "P-", "P+", ""}));
+}
+
+// The two sort buttons stand apart in every language and at both scales, a long English
+// change-percent label included, and neither runs into the name column's label.
+TEST_F(WatchListScreens, TheSortButtonsNeverRunIntoEachOther) {
+    const struct {
+        std::size_t locale;
+        double scale;
+    } cases[] = {{0, 1.0}, {0, 1.5}, {1, 1.0}, {1, 1.5}, {2, 1.0}, {2, 1.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << intl::supportedLocales()[c.locale].languageCode << " " << c.scale);
+        auto loaded = S::load(intl::supportedLocales()[c.locale]);
+        ASSERT_TRUE(pumpUntil([&] { return loaded.isReady(); }));
+        GlobalStartup::ScopedScale scoped(c.scale);
+        for (SelStockType type : {SelStockType::Favorite, SelStockType::Position}) {
+            Page1Menu menu(type);
+            menu.resize(UiScale::px(320), menu.height());
+            const QRect price = menu.priceButton();
+            const QRect percent = menu.percentButton();
+            EXPECT_LE(price.right() + Page1Menu::kGap, percent.left());
+            EXPECT_LE(percent.right(), menu.width());
+            const QFontMetrics metrics(Font::LightFont_SmallSize_NormalWeight().font());
+            EXPECT_LT(UiScale::px(12) + metrics.horizontalAdvance(S().SimulatedTitle_2_0()),
+                      price.left());
+        }
+    }
+    auto loaded = S::load(intl::supportedLocales()[1]);
+    ASSERT_TRUE(pumpUntil([&] { return loaded.isReady(); }));
 }
 
 // Rows without a short quote (or with a figure that is no number) go below every figure in

@@ -129,6 +129,9 @@ void KLineGridPricePainter::paint(QPainter& painter, const QSizeF& size) {
     const std::optional<QRectF> tag =
         lastY ? std::optional<QRectF>(QRectF(W - w, *lastY - tagH / 2, w, tagH)) : std::nullopt;
 
+    // So are those under a single chart's detail-panel tab.
+    const std::optional<QRectF> detailTab =
+        view->isSingleChart() ? std::optional(ChartViewport::detailToggleRect(size)) : std::nullopt;
     if (chart_.fMaxValue != 0 && chart_.fMinValue != 0 && scale.valid()) {
         std::optional<QRectF> previous;
         for (int k = 0; k < 5; ++k) {
@@ -141,8 +144,9 @@ void KLineGridPricePainter::paint(QPainter& painter, const QSizeF& size) {
             const QStaticText& laid = text_.price(value, decimals);
             const QRectF box(W - w / 2 - laid.size().width() / 2, top, laid.size().width(),
                              laid.size().height());
-            const bool covered =
-                (tag && tag->intersects(box)) || (previous && previous->intersects(box));
+            const bool covered = (tag && tag->intersects(box)) ||
+                                 (previous && previous->intersects(box)) ||
+                                 (detailTab && detailTab->intersects(box));
             labels_.push_back({value, top, color, !covered, box});
             if (covered) continue;
             painter.setPen(color);

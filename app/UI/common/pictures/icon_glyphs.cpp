@@ -290,6 +290,30 @@ void podium(const Pen& pen) {
     pen.stroke(polyline({{12, 4}, {12, 6}}), 1.6);
 }
 
+void funnel(const Pen& pen) {
+    pen.stroke(polyline({{4.5, 5.5},
+                         {19.5, 5.5},
+                         {13.5, 12.5},
+                         {13.5, 18.5},
+                         {10.5, 20},
+                         {10.5, 12.5},
+                         {4.5, 5.5}}),
+               1.6);
+}
+
+// A month page: the frame, its two rings and a grid of days.
+void monthPage(const Pen& pen) {
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(4, 5.5, 16, 14.5), 2, 2);
+    pen.stroke(frame, 1.6);
+    pen.stroke(polyline({{8.5, 3.5}, {8.5, 7}}), 1.6);
+    pen.stroke(polyline({{15.5, 3.5}, {15.5, 7}}), 1.6);
+    pen.stroke(polyline({{4, 9.5}, {20, 9.5}}), 1.4);
+    for (double y : {13.0, 16.5})
+        for (double x : {8.0, 12.0, 16.0})
+            pen.fill(circle({x, y}, 0.9));
+}
+
 using Draw = void (*)(const Pen&);
 
 struct Glyph {
@@ -357,6 +381,8 @@ constexpr std::array kGlyphs{
     Glyph{0xE532, stats},
     Glyph{0xE533, trendLine},
     Glyph{0xE52B, info},
+    Glyph{0xE5A6, funnel},
+    Glyph{0xE5C8, monthPage},
 };
 // clang-format on
 
