@@ -30,7 +30,7 @@ open_menu() {
 }
 readonly menu_feedback=(1190 329) menu_about=(1190 366) menu_coins=(1238 147)
 # The about page, centred: its logo and its version-check link.
-readonly about_logo=(640 202) about_check=(691 251)
+readonly about_logo=(640 195) about_check=(691 242)
 # The password pop-up over it: its field and its confirm button; the close of the notice after.
 readonly debug_field=(640 353) debug_ok=(708 428) notice_close=(390 645)
 # The coin centre, centred: its records link and its records list.
