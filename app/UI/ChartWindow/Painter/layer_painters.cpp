@@ -404,12 +404,12 @@ void KLineOverlayPainter::paint(QPainter& painter, const QSizeF& size) {
         if (view && view->pCrossNode) {
             if (const KLineNode* node = chart.getKLineNode(view->pCrossNode->iKLineTime)) {
                 const int d = decimalsOf(chart);
-                const S s;
+                const S texts;
                 fmt::format_to(
                     std::back_inserter(text), "  {}:{:.{}f} {}:{:.{}f} {}:{:.{}f} {}:{:.{}f}",
-                    s.quoteHigh().toStdString(), node->fHight, d, s.quoteLow().toStdString(),
-                    node->fLow, d, s.quoteOpen().toStdString(), node->fOpen, d,
-                    s.close2().trimmed().toStdString(), node->fClose, d);
+                    texts.quoteHigh().toStdString(), node->fHight, d,
+                    texts.quoteLow().toStdString(), node->fLow, d, texts.quoteOpen().toStdString(),
+                    node->fOpen, d, texts.close2().trimmed().toStdString(), node->fClose, d);
             }
         }
         // Otherwise nothing of it shows, and nothing says why.
