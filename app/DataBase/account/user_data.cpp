@@ -4,10 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataBase/settings/setting_data.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
 #include "app/PCData/credential_store.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"
 #include "app/PCData/utils.h"
+#include "app/packages/multi_window/multi_window.h"
+#include "engine/core/ports.h"
 
 namespace quillon {
 namespace {
@@ -24,7 +29,16 @@ constexpr const char* kDefaultCountry = "CN";
 
 UserData::UserData()
     : _mouseOperationShown(UserDefault::GetBoolForKey(kMouseOperation)),
-      _serverTime(Utils::GetTimeStamp()) {}
+      _serverTime(Utils::GetTimeStamp()) {
+    // A chart window's copy of the preferences is the one of its start: the main window says
+    // when the wheel question has been asked since.
+    if (MultiWindow::IsMainWindow()) return;
+    _mouseOperationSpread = observe(topics::kDataChange, [this](const Json& change) {
+        if (change.is_object() && change.value("key", Json()) == kMouseOperation &&
+            change.value("data", Json()) == true)
+            _mouseOperationShown = true;
+    });
+}
 
 void UserData::clearToken() {
     _token.clear();
@@ -200,6 +214,26 @@ void UserData::setIndicatorOrder(int group, const std::vector<std::string>& orde
 void UserData::setMouseOperation() {
     _mouseOperationShown = true;
     UserDefault::SetBoolForKey(kMouseOperation, true);
+    if (MultiWindow::IsMainWindow()) spreadMouseOperation();
+}
+
+void UserData::onForwardedWrite(const Json& message) {
+    if (!message.is_object() || message.value("key", Json()) != kMouseOperation ||
+        message.value("data", Json()) != true)
+        return;
+    _mouseOperationShown = true;
+    spreadMouseOperation();
+}
+
+void UserData::spreadMouseOperation() {
+    // A window wired without chart windows has none to tell.
+    auto* windows = engine::PortRegistry::current().optional<ExtraWindowSender>();
+    if (!windows) return;
+    Json change = Json::object();
+    change["op"] = "dataSynchronize";
+    change["key"] = kMouseOperation;
+    change["data"] = true;
+    windows->sendToExtraWindows(change.dump());
 }
 
 std::string UserData::getDaraDedovCache() const {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/async/stream.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
@@ -120,8 +121,13 @@ class UserData : public engine::Singleton<UserData> {
     std::vector<std::string> getIndicatorOrder(int group) const;
     void setIndicatorOrder(int group, const std::vector<std::string>& order);
     static std::string indicatorOrderKey(const std::string& userId, int group);
+    // Whether the wheel question has been asked, in this window or another.
     bool mouseOperationShown() const { return _mouseOperationShown; }
+    // Marks the question asked and stores it; the other open windows learn it too (a chart
+    // window's write reaches the main window, which tells the rest), so it is asked once.
     void setMouseOperation();
+    // The main window's part of that: a chart window's forwarded preference write.
+    void onForwardedWrite(const Json& message);
     // The broker id of the last futures account that logged in ("futuLastLoginId").
     std::string getDaraDedovCache() const;
     void setDaraDedovCache(const std::string& brokerId);
@@ -133,7 +139,11 @@ class UserData : public engine::Singleton<UserData> {
   private:
     void storeSecret(const char* key, const std::string& value);
 
+    // The main window tells the chart windows that the wheel question was asked.
+    void spreadMouseOperation();
+
     bool _mouseOperationShown = false;
+    engine::Subscription _mouseOperationSpread;
     bool _dataFinish = false;
     std::string _account;
     std::string _password;

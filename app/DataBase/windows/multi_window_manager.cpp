@@ -429,6 +429,7 @@ void MultiWindowManager::onOperation(const std::string& key, const Json& message
         EmitToWindow(key, "initCharWindow", members);
     } else if (op == "setDefault") {
         UserDefault::applyForwardedWrite(message);
+        UserData::GetInstance().onForwardedWrite(message);
     } else if (op == "setSetting") {
         const auto settingKey = message.find("key");
         if (settingKey == message.end() || !settingKey->is_string()) return;

@@ -8,10 +8,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "app/DataBase/coins/service_json.h"
 #include "app/DataBase/economic_calendar/calendar_date_model.h"
@@ -130,6 +132,18 @@ class PageGround final : public QWidget {
   private:
     std::vector<QPointer<QWidget>> boxes_;
 };
+
+// The newest message is the last: a thread opens at its end and stays there as it grows (a
+// picture that arrives late), unless the user has scrolled up to read.
+void followTheEnd(QScrollArea& scroll) {
+    QScrollBar* bar = scroll.verticalScrollBar();
+    auto atEnd = std::make_shared<bool>(true);
+    QObject::connect(bar, &QScrollBar::valueChanged, bar,
+                     [bar, atEnd](int value) { *atEnd = value == bar->maximum(); });
+    QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, atEnd](int, int maximum) {
+        if (*atEnd) bar->setValue(maximum);
+    });
+}
 
 }  // namespace
 
@@ -296,8 +310,10 @@ void FeedbackContentPage::rebuild() {
     column_->addWidget(panelLine(SkinMgr::Line()));
 
     auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("feedbackThreadScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    followTheEnd(*scroll);
     auto* list = new QWidget;
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(UiScale::margins(12, 0, 12, 0));

@@ -14,6 +14,8 @@
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/tests/windows/windows_test_support.h"
 #include "app/DataBase/windows/multi_window_operate.h"
+#include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 
@@ -326,6 +328,57 @@ TEST_F(ChartWindows, LoginReopensTheSavedNumberOnceAndLogoutClosesThem) {
     drainEvents();
     EXPECT_TRUE(openKeys().empty());
     EXPECT_FALSE(engineOf("chart2"));
+}
+
+// The wheel question is asked once per installation: asked in one open window, whichever, no
+// other open window asks it, nor a window opened later.
+TEST_F(ChartWindows, TheWheelQuestionAskedInOneWindowIsAskedInNoOther) {
+    const auto asked = [](Engine& e) {
+        Engine::Scope scope(e);
+        return UserData::GetInstance().mouseOperationShown();
+    };
+    for (const char* asker : {"main", "chart2"}) {
+        SCOPED_TRACE(asker);
+        startMain(TargetPlatform::Kind::linux);
+        {
+            Engine::Scope scope(*main_);
+            engine::PortRegistry::current().install<ExtraWindowSender>(
+                MultiWindowManager::settingSender());
+        }
+        ASSERT_TRUE(createWindow().ok());
+        ASSERT_TRUE(createWindow().ok());
+        // Each chart window hands the main window's synchronisations on as its root does.
+        std::vector<engine::Subscription> roots;
+        for (const char* key : {"chart2", "chart3"}) {
+            Engine::Scope scope(*engineOf(key));
+            auto stream = MultiWindow::current()->events();
+            ASSERT_TRUE(stream.ok());
+            roots.push_back(stream->listen([](const DataEvent& e) {
+                const std::string* text = e.data.as<std::string>();
+                const Json message = text ? Json::parse(*text, nullptr, false) : Json();
+                if (message.is_object() && message.value("op", "") == "dataSynchronize")
+                    post(topics::kDataChange, message);
+            }));
+        }
+        drainEvents();
+        for (const char* key : {"main", "chart2", "chart3"})
+            EXPECT_FALSE(asked(*engineOf(key))) << key;
+
+        {
+            Engine::Scope scope(*engineOf(asker));
+            UserData::GetInstance().setMouseOperation();
+        }
+        ASSERT_TRUE(pumpUntil([&] {
+            return asked(*main_) && asked(*engineOf("chart2")) && asked(*engineOf("chart3"));
+        }));
+        {
+            Engine::Scope scope(*main_);
+            EXPECT_TRUE(UserDefault::GetBoolForKey("MouseOperationTag"));
+        }
+        ASSERT_TRUE(createWindow().ok());
+        ASSERT_TRUE(engineOf("chart4"));
+        EXPECT_TRUE(asked(*engineOf("chart4")));
+    }
 }
 
 TEST_F(ChartWindows, TheCountIsSavedWithTheSettings) {

@@ -343,6 +343,38 @@ TEST_F(FeedbackPagesTest, ARefreshedHistoryKeepsItsCardsPicturesAndScrollPlace) 
     page->removeOverlay();
 }
 
+// The newest message is the last one: a thread that outgrows its room shows its end, after a
+// reply as after the thread's first load.
+TEST_F(FeedbackPagesTest, AThreadShowsItsNewestMessage) {
+    FeedbackPage* page = open();
+    FeedbackContentPage* thread = openNewThread(page);
+    ASSERT_TRUE(thread);
+    const QString longReply = QStringLiteral("深色皮肤下按钮看不清，").repeated(15);
+    for (std::size_t shown = 3; shown <= 7; shown += 2) {
+        {
+            engine::Engine::Scope scope(*engine_);
+            thread->replyBox()->setPlainText(longReply);
+            thread->onPressReply();
+        }
+        ASSERT_TRUE(pumpUntil([&] { return thread->messages().size() == shown; }));
+    }
+    engine::testing::drainEvents();
+    engine::Engine::Scope scope(*engine_);
+    auto* scroll = thread->findChild<QScrollArea*>(QStringLiteral("feedbackThreadScroll"));
+    ASSERT_TRUE(scroll);
+    const QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the thread fits: nothing to scroll";
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const auto messages =
+        scroll->widget()->findChildren<QLabel*>(QStringLiteral("feedbackMessage"));
+    ASSERT_FALSE(messages.empty());
+    const QLabel* newest = messages.back();
+    const QRect seen(newest->mapTo(scroll->viewport(), QPoint(0, 0)), newest->size());
+    EXPECT_TRUE(scroll->viewport()->rect().intersects(seen));
+    page->closeContent();
+    page->removeOverlay();
+}
+
 // The thread and its draft wait behind the form; back on the history, the same thread shows.
 TEST_F(FeedbackPagesTest, AnOpenThreadAndItsDraftSurviveATabSwitch) {
     FeedbackPage* page = open();

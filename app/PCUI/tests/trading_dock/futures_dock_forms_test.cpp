@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -38,6 +40,7 @@
 #include "app/PCUI/trading/dock/futures_order_panel.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/PCUI/trading/futures/futu_order_jurisdiction.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/inputs/box_input_fields.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/language_switch.h"
@@ -438,6 +441,85 @@ TEST_F(DockForms, TheDocksTitlesFollowALanguageSwitch) {
     ASSERT_NE(dock.content()->tabs(), nullptr);
     EXPECT_EQ(titles(*dock.content()->tabs()).front(), S().messageByName("stockTickTitle14"));
     EXPECT_NE(titles(*dock.content()->tabs()).front(), "持仓");
+}
+
+// The mode strip's captions each stay inside their half of the strip: Chinese one character
+// under another, a word of another script turned on its side, at either scale.
+TEST_F(DockForms, TheModeCaptionsStayInsideTheirHalves) {
+    for (const int language : {0, 1}) {
+        for (const double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(::testing::Message() << "language " << language << " at " << scale);
+            engine::Engine::Scope scope(window());
+            intl::applyLanguage(language);
+            GlobalStartup::ScopedScale scaled(scale);
+            FuturePanel dock(&window().window());
+            dock.resize(static_cast<int>(1280 * scale), static_cast<int>(262 * scale));
+            dock.show();
+            const QImage shot = dock.grab().toImage();
+            // The strip's line on its right edge aside.
+            const int strip = UiScale::px(30) - 1;
+            const int half = dock.height() / 2;
+            for (int tab = 0; tab < 2; ++tab) {
+                SCOPED_TRACE(tab);
+                const int top = tab * half, bottom = tab == 0 ? half : dock.height();
+                const QRgb ground = shot.pixel(1, top + 1);
+                int first = -1, last = -1;
+                for (int y = top; y < bottom; ++y)
+                    for (int x = 0; x < strip; ++x)
+                        if (shot.pixel(x, y) != ground) {
+                            if (first < 0) first = y;
+                            last = y;
+                        }
+                ASSERT_GE(first, 0) << "no caption";
+                EXPECT_GT(first, top + 1);
+                EXPECT_LT(last, bottom - 2);
+            }
+        }
+    }
+}
+
+// In English the bottom bars' buttons (24 high, their text inset by 24 on either side) and the
+// order form's price hints read whole, at either scale.
+TEST_F(DockForms, InEnglishTheBarButtonsAndThePriceHintsReadWhole) {
+    {
+        engine::Engine::Scope scope(window());
+        czc("SR409", {.main = true});
+    }
+    for (const double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        engine::Engine::Scope scope(window());
+        intl::applyLanguage(0);
+        GlobalStartup::ScopedScale scaled(scale);
+        // Laid out as in a shown window: the fields place their parts when they get their size.
+        window().window().show();
+        FuturePanel dock(&window().window());
+        dock.resize(static_cast<int>(1280 * scale), static_cast<int>(262 * scale));
+        dock.show();
+        engine::testing::drainEvents();
+        int buttons = 0;
+        for (QPushButton* b : dock.findChildren<QPushButton*>()) {
+            const QString name = b->objectName();
+            if (!name.startsWith("futuClose_") && name != "futuStopLossButton" &&
+                name != "futuWithdrawButton")
+                continue;
+            ++buttons;
+            EXPECT_EQ(b->height(), UiScale::px(24)) << name.toStdString();
+            EXPECT_GE(b->width(),
+                      QFontMetrics(b->font()).horizontalAdvance(b->text()) + 2 * UiScale::px(24))
+                << b->text().toStdString();
+        }
+        // The position table's four; the order tables' withdraw buttons when built.
+        EXPECT_GE(buttons, 4);
+        FuturesOrderPanel* form = orderForm(dock);
+        ASSERT_NE(form, nullptr);
+        const FilteredLineEdit* field = form->priceField()->field();
+        // The prompt for a typed price and the names of the price kinds it may show instead.
+        for (const char* key :
+             {"inputPrice", "transactionMarketPrice", "OpponentPrice", "QueuePrice", "LatestPrice"})
+            EXPECT_GE(field->width() - 4,
+                      QFontMetrics(field->font()).horizontalAdvance(S().messageByName(key)))
+                << key;
+    }
 }
 
 TEST_F(DockForms, AnyFormChosenInTheFoldedDockUnfoldsItOnThatForm) {

@@ -445,7 +445,35 @@ FuturesContentFoldPanel::FuturesContentFoldPanel(QWidget* parent) : QWidget(pare
 
 namespace {
 constexpr double kModeStrip = 30;
+constexpr int kModeLines = 4;
+
+// Han characters stand one under another; a word of another script would break into letters.
+bool stacksInColumn(const QString& caption) {
+    return !caption.isEmpty() && std::all_of(caption.begin(), caption.end(), [](QChar c) {
+        return c.script() == QChar::Script_Han;
+    });
 }
+
+// A mode tab's caption: a Han caption as a column of at most four characters, any other turned
+// a quarter clockwise on one line, elided to its half of the strip.
+void paintModeCaption(QPainter& painter, const QRect& box, const QString& caption) {
+    if (stacksInColumn(caption)) {
+        QStringList column;
+        for (const QChar c : caption.left(kModeLines))
+            column << QString(c);
+        painter.drawText(box, Qt::AlignCenter, column.join('\n'));
+        return;
+    }
+    const int room = box.height() - UiScale::px(8);
+    const QString line = painter.fontMetrics().elidedText(caption, Qt::ElideRight, room);
+    painter.save();
+    painter.translate(QRectF(box).center());
+    painter.rotate(90);
+    painter.drawText(QRectF(-box.height() / 2.0, -box.width() / 2.0, box.height(), box.width()),
+                     Qt::AlignCenter, line);
+    painter.restore();
+}
+}  // namespace
 
 FuturePanel::FuturePanel(QWidget* parent) : QWidget(parent) {
     setObjectName("futurePanel");
@@ -528,12 +556,7 @@ void FuturePanel::paintEvent(QPaintEvent*) {
         painter.fillRect(box, on ? SkinMgr::PrimaryBg() : SkinMgr::Panel());
         painter.setPen(on ? kAccent : SkinMgr::LightFont());
         painter.setFont(Font::Font_BigSize_NormalWeight().font());
-        // One character under another.
-        QString column;
-        for (const QChar c : labels[static_cast<std::size_t>(i)])
-            column += QString(c) + "\n";
-        column.chop(1);
-        painter.drawText(box, Qt::AlignCenter, column);
+        paintModeCaption(painter, box, labels[static_cast<std::size_t>(i)]);
     }
     // A simulated broker's account carries its mark over the futures tab.
     if (FuturesManager::GetInstance().isSimulated) {

@@ -1,11 +1,14 @@
 #include "app/PCUI/trading/dock/futures_order_panel.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/trading/futures/futures_placement.h"
@@ -44,6 +47,21 @@ QFont formFont() {
     return Font::Font_DefaultSize_NormalWeight().font();
 }
 
+// The price kinds of the price list, by kind number.
+constexpr std::array<const char*, 4> kPriceKinds = {"transactionMarketPrice", "OpponentPrice",
+                                                    "QueuePrice", "LatestPrice"};
+
+// The order form's price field is as wide as the longest hint it may show (the prompt for a
+// typed price or a price kind's name): the other columns give way, the hint is never cut.
+int priceFieldWidth(const BoxRBtnInputField& field) {
+    const QFontMetrics metrics(field.field()->font());
+    int widest = metrics.horizontalAdvance(word("inputPrice"));
+    for (const char* key : kPriceKinds)
+        widest = std::max(widest, metrics.horizontalAdvance(word(key)));
+    // The box's frame, its text inset and its arrows, and the line edit's margins of 2 a side.
+    return widest + 2 * UiScale::px(1) + UiScale::px(8) + UiScale::px(22) + 2 * 2 + 2;
+}
+
 }  // namespace
 
 QPushButton* futuFilledButton(const QColor& colour, double height, QWidget* parent) {
@@ -74,11 +92,14 @@ QLabel* futuLightLabel(const QString& text, QWidget* parent) {
 
 QPushButton* futuBarButton(const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
-    button->setFixedSize(UiScale::size(80, 26));
     button->setFont(formFont());
+    // As wide as its words with 24 on either side, so that no language's text is cut.
+    const int inset = UiScale::px(24);
+    button->setFixedSize(QFontMetrics(button->font()).horizontalAdvance(text) + 2 * inset,
+                         UiScale::px(24));
     // Disabled, the text stays readable on the pale ground of the day skin as on the night's.
     button->setStyleSheet(QString("QPushButton{background:#FE7241;color:white;border:none;"
-                                  "border-radius:4px;}"
+                                  "border-radius:4px;padding:0px;}"
                                   "QPushButton:disabled{background:%1;color:%2;}")
                               .arg(SkinMgr::MinorBg().name(QColor::HexArgb),
                                    SkinMgr::LightFont().name(QColor::HexArgb)));
@@ -95,14 +116,13 @@ QWidget* futuDivider(QWidget* parent) {
 
 void futuShowPriceKinds(QWidget* owner, QPoint global, std::function<void(int)> chosen,
                         bool withRules) {
-    static const char* const keys[] = {"transactionMarketPrice", "OpponentPrice", "QueuePrice",
-                                       "LatestPrice"};
     auto* menu = new QMenu(owner);
     menu->setObjectName("futuPriceTypes");
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (int i = 0; i < 4; ++i) {
-        QAction* action = menu->addAction(word(keys[i]));
-        action->setToolTip(word(keys[i]));
+    for (int i = 0; i < static_cast<int>(kPriceKinds.size()); ++i) {
+        const QString name = word(kPriceKinds[static_cast<std::size_t>(i)]);
+        QAction* action = menu->addAction(name);
+        action->setToolTip(name);
         QObject::connect(action, &QAction::triggered, owner, [chosen, i] { chosen(i); });
     }
     if (withRules) {
@@ -365,6 +385,7 @@ void FuturesOrderPanel::rebuild() {
         rebuild();
     };
     price_->setOptions(priceOptions);
+    price_->setMinimumWidth(priceFieldWidth(*price_));
     long_->setText(q(form_.showPrice.buy) + "\n" + q(FuturesOrderForm::getDirectionShow(true)));
     short_->setText(q(form_.showPrice.sell) + "\n" + q(FuturesOrderForm::getDirectionShow(false)));
     close_->setText(q(form_.showPrice.close) + "\n" + q(FuturesOrderForm::getOrderBtnShow()));
@@ -410,10 +431,9 @@ void FuturesOrderPanel::openContractList() {
 }
 
 void FuturesOrderPanel::choosePriceType(int type) {
-    static const char* const keys[] = {"transactionMarketPrice", "OpponentPrice", "QueuePrice",
-                                       "LatestPrice"};
-    if (type < 0 || type > 3) return;
-    form_.resetPricePriceType(word(keys[type]).toStdString(), type);
+    if (type < 0 || type >= static_cast<int>(kPriceKinds.size())) return;
+    form_.resetPricePriceType(word(kPriceKinds[static_cast<std::size_t>(type)]).toStdString(),
+                              type);
     price_->clearText();
     rebuild();
 }

@@ -28,7 +28,8 @@ QPushButton* futuFilledButton(const QColor& colour, double height, QWidget* pare
 QPushButton* futuLabelButton(const QString& text, QWidget* parent);
 // A caption in the skin's light font.
 QLabel* futuLightLabel(const QString& text, QWidget* parent);
-// A button of a table's bottom bar (撤单, 平仓 …): white on orange, readable when disabled.
+// A button of a table's bottom bar (撤单, 平仓 …): white on orange, readable when disabled,
+// 24 high and as wide as its text with an inset of 24 on either side.
 QPushButton* futuBarButton(const QString& text, QWidget* parent);
 // The one-pixel line between the parts of a form.
 QWidget* futuDivider(QWidget* parent);

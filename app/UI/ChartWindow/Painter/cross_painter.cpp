@@ -267,8 +267,9 @@ std::string KLineCrossPainter::conditionText(const FutuDrawConditionData& order,
 QPointF KLineCrossPainter::paintConditionLabel(QPainter& painter, const QSizeF& size, double price,
                                                double y) {
     const ChartViewport* v = view();
-    const double W = size.width(), A = v->fPriceAxisWidth, H = ChartViewport::PriceBgHeight();
-    roundedBox(painter, QRectF(W - A, y - H / 2, A, H), SkinMgr::Orange());
+    const double W = size.width(), A = v->fPriceAxisWidth;
+    // The price labels under this box are left out by the grid's price layer.
+    roundedBox(painter, priceAxisTag(size, A, y), SkinMgr::Orange());
     const QStaticText& text = small_.price(price, decimalsOf(chart_));
     const double th = text.size().height();
     painter.setPen(Qt::white);

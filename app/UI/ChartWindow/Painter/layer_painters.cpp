@@ -16,6 +16,7 @@
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/settings/chart_style_data.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/trading/draw_condition_orders.h"
 #include "app/PCData/font.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/platform_data.h"
@@ -98,6 +99,11 @@ KLineGridPricePainter::KLineGridPricePainter(KLineParse& chart)
     labels_.reserve(5);
 }
 
+QRectF priceAxisTag(const QSizeF& canvas, double axisWidth, double y) {
+    const double height = ChartViewport::PriceBgHeight();
+    return {canvas.width() - axisWidth, y - height / 2, axisWidth, height};
+}
+
 void KLineGridPricePainter::paint(QPainter& painter, const QSizeF& size) {
     labels_.clear();
     referenceY_.reset();
@@ -125,13 +131,22 @@ void KLineGridPricePainter::paint(QPainter& painter, const QSizeF& size) {
         lastY = scale.yOf(newest->fClose);
         if (!lastY || *lastY <= 0 || *lastY >= H) lastY.reset();
     }
-    const double tagH = ChartViewport::PriceBgHeight();
     const std::optional<QRectF> tag =
-        lastY ? std::optional<QRectF>(QRectF(W - w, *lastY - tagH / 2, w, tagH)) : std::nullopt;
+        lastY ? std::optional<QRectF>(priceAxisTag(size, w, *lastY)) : std::nullopt;
 
-    // So are those under a single chart's detail-panel tab.
-    const std::optional<QRectF> detailTab =
-        view->isSingleChart() ? std::optional(ChartViewport::detailToggleRect(size)) : std::nullopt;
+    // So are those under the condition orders' tags, which the crosshair layer draws over this
+    // one, and under a single chart's detail-panel tab.
+    std::vector<QRectF>& covers = covers_;
+    covers.clear();
+    if (tag) covers.push_back(*tag);
+    if (view->isSingleChart()) covers.push_back(ChartViewport::detailToggleRect(size));
+    auto* conditions = engine::PortRegistry::current().optional<DrawConditionOrders>();
+    if (conditions && chart_.pStockInfo && chart_.eViewType != KLineViewType::trend) {
+        for (const FutuDrawConditionData& order :
+             conditions->getDrawConditionShow(chart_.pStockInfo->strCode))
+            if (const auto y = scale.yOf(order.conditionPrice))
+                covers.push_back(priceAxisTag(size, w, *y));
+    }
     if (chart_.fMaxValue != 0 && chart_.fMinValue != 0 && scale.valid()) {
         std::optional<QRectF> previous;
         for (int k = 0; k < 5; ++k) {
@@ -144,9 +159,10 @@ void KLineGridPricePainter::paint(QPainter& painter, const QSizeF& size) {
             const QStaticText& laid = text_.price(value, decimals);
             const QRectF box(W - w / 2 - laid.size().width() / 2, top, laid.size().width(),
                              laid.size().height());
-            const bool covered = (tag && tag->intersects(box)) ||
-                                 (previous && previous->intersects(box)) ||
-                                 (detailTab && detailTab->intersects(box));
+            const bool covered =
+                (previous && previous->intersects(box)) ||
+                std::any_of(covers.begin(), covers.end(),
+                            [&box](const QRectF& cover) { return cover.intersects(box); });
             labels_.push_back({value, top, color, !covered, box});
             if (covered) continue;
             painter.setPen(color);

@@ -36,6 +36,10 @@ IndicatorManager* indicatorManagerOf(const KLineParse& chart);
 // The number of main-chart indicators, whose legend rows stand above the price pane.
 int mainIndicatorCount(const KLineParse& chart);
 
+// The tag of a price on the price axis (the last price's, a condition line's): as wide as the
+// axis, one price label high, centred on y.
+QRectF priceAxisTag(const QSizeF& canvas, double axisWidth, double y);
+
 // The grid lines behind the bars.
 class KlineGridPainter {
   public:
@@ -60,7 +64,8 @@ class KLineGridPricePainter {
         double value = 0;
         double top = 0;
         QColor color;
-        // False when the last-price tag or the label above would cover it.
+        // False when a price tag (the last price's, a condition order's), the detail tab or the
+        // label above would cover it.
         bool drawn = true;
         QRectF box;
     };
@@ -78,6 +83,7 @@ class KLineGridPricePainter {
   private:
     KLineParse& chart_;
     std::vector<Label> labels_;
+    std::vector<QRectF> covers_;  // kept between frames
     QColor lastColor_;
     std::optional<QRectF> lastTag_;
     std::optional<double> referenceY_;

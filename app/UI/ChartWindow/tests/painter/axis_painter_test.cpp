@@ -102,6 +102,40 @@ TEST_F(Axis, NoLabelIsWrittenUnderTheLastPriceTagOrOverAnotherLabel) {
     }
 }
 
+// A condition order's orange tag lies on the axis as the last price's does: the label under it
+// is left out, one between two labels leaves both.
+TEST_F(Axis, NoLabelIsWrittenUnderAConditionOrdersTag) {
+    open(wavyBars(40));
+    place(10, 0);
+    paint();
+    const auto& axis = pricePainter(*painter_);
+    int row = 1;
+    while (row < 4 && !axis.labels()[static_cast<std::size_t>(row)].drawn)
+        ++row;
+    ASSERT_LT(row, 4) << "every middle label is under the last price";
+    const double H = chart().fChartHeight;
+    const double under = axis.labels()[static_cast<std::size_t>(row)].value;
+    const double between = scale().priceAt(H / 4 * row + H / 8);
+    orders_->orders = {conditionOrder("A", under), conditionOrder("B", between)};
+    std::vector<bool> before;
+    for (const auto& label : axis.labels())
+        before.push_back(label.drawn);
+    paint();
+    ASSERT_EQ(axis.labels().size(), before.size());
+    const double axisWidth = view().fPriceAxisWidth;
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        SCOPED_TRACE(k);
+        const auto& label = axis.labels()[k];
+        EXPECT_EQ(label.drawn, before[k] && static_cast<int>(k) != row);
+        if (!label.drawn) continue;
+        for (const double price : {under, between}) {
+            const auto y = scale().yOf(price);
+            ASSERT_TRUE(y);
+            EXPECT_FALSE(priceAxisTag(size(), axisWidth, *y).intersects(label.box)) << price;
+        }
+    }
+}
+
 TEST_F(Axis, TheLastPriceTagHoldsItsWholePriceAtEveryScale) {
     for (double s : {1.0, 1.25, 1.5}) {
         SCOPED_TRACE(s);
