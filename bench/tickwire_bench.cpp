@@ -684,6 +684,8 @@ int main(int argc, char** argv) {
     // CPU ns a message of each side, and the ratio of the slower sides' CPU times: on a busy
     // machine that is steadier than the rates, which also measure how soon a thread ran again.
     std::vector<double> libraryReceive, libraryPop, designReceive, designPop, cpuRatios;
+    // Each side against the design's same side: which of the library's two threads is behind.
+    std::vector<double> receiveRatios, popRatios;
     std::uint64_t receiverNews = 0;
     std::uint64_t bad = 0;
     for (int round = 1; round <= rounds; ++round) {
@@ -711,6 +713,9 @@ int main(int argc, char** argv) {
         designPop.push_back(des.consumerCpuNs);
         cpuRatios.push_back(std::max(des.receiverCpuNs, des.consumerCpuNs) /
                             std::max(lib.receiverCpuNs, lib.consumerCpuNs));
+        // No figure when the library's I/O thread could not be marked.
+        receiveRatios.push_back(lib.receiverCpuNs > 0 ? des.receiverCpuNs / lib.receiverCpuNs : 0);
+        popRatios.push_back(des.consumerCpuNs / lib.consumerCpuNs);
         receiverNews += lib.receiverNews;
         bad += lib.bad + des.bad + floor.bad;
         std::printf(
@@ -740,6 +745,8 @@ int main(int argc, char** argv) {
         "median CPU ns a message: library receive %.1f, pop %.1f; design receive %.1f, pop %.1f\n",
         median(libraryReceive), median(libraryPop), median(designReceive), median(designPop));
     spread("of the slower sides' CPU time, design / library", cpuRatios);
+    spread("of the receiving threads' CPU time, design / library", receiveRatios);
+    spread("of the popping threads' CPU time, design / library", popRatios);
     std::printf("goal: library / design median at least 0.90: %s\n",
                 median(designRatios) >= 0.9 ? "met" : "not met");
     std::printf("operator new calls in the socket's I/O thread while measured: %llu\n",
