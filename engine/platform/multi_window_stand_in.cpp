@@ -2,6 +2,8 @@
 
 #include <QDebug>
 #include <QObject>
+#include <QRect>
+#include <QScreen>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -48,6 +50,20 @@ std::optional<double> numberMember(const EncodableValue& map, std::string_view k
 
 using Descriptor = engine::WindowDescriptor;
 
+// Where a new window of `size` opens beside the window that asked for it, `caller`: centred
+// on it and whole inside `available`, the usable part of the caller's screen; a window larger
+// than that area is shrunk to it. Without a window manager nobody else places it.
+QRect besideCaller(const QRect& caller, QSize size, const QRect& available) {
+    size = size.boundedTo(available.size());
+    QRect placed(QPoint(), size);
+    placed.moveCenter(caller.center());
+    placed.moveLeft(
+        std::clamp(placed.left(), available.left(), available.right() - size.width() + 1));
+    placed.moveTop(
+        std::clamp(placed.top(), available.top(), available.bottom() - size.height() + 1));
+    return placed;
+}
+
 std::optional<Descriptor> parseDescriptor(std::string_view text) {
     return engine::parseWindowDescriptor(text);
 }
@@ -75,7 +91,7 @@ class MultiWindowHub {
     void registerEventChannel(Engine& engine, const std::string& key);
     void dropListener(const Engine* engine, const std::string& key);
     void handle(Engine& engine, const MethodCall& call, MethodReply& reply);
-    void create(const EncodableValue& args, MethodReply& reply);
+    void create(Engine& caller, const EncodableValue& args, MethodReply& reply);
     void emitMessage(const Engine& sender, const EncodableValue& args, MethodReply& reply);
     void close(const EncodableValue& args, MethodReply& reply);
     // A system event of window `key` to the listeners on its channel (only `only`'s when set).
@@ -147,7 +163,7 @@ void MultiWindowHub::dropListener(const Engine* engine, const std::string& key) 
 
 void MultiWindowHub::handle(Engine& engine, const MethodCall& call, MethodReply& reply) {
     if (call.method == "create") {
-        create(call.arguments, reply);
+        create(engine, call.arguments, reply);
     } else if (call.method == "emit") {
         emitMessage(engine, call.arguments, reply);
     } else if (call.method == "close") {
@@ -159,7 +175,7 @@ void MultiWindowHub::handle(Engine& engine, const MethodCall& call, MethodReply&
     }
 }
 
-void MultiWindowHub::create(const EncodableValue& args, MethodReply& reply) {
+void MultiWindowHub::create(Engine& caller, const EncodableValue& args, MethodReply& reply) {
     const std::string* data = textMember(args, "data");
     if (!data) {
         reply.error("badArguments", "create needs the window descriptor as text in \"data\"");
@@ -194,7 +210,17 @@ void MultiWindowHub::create(const EncodableValue& args, MethodReply& reply) {
         config.maximize = maximize->as<bool>() && *maximize->as<bool>();
     const auto x = numberMember(args, "x");
     const auto y = numberMember(args, "y");
-    if (x && y) config.position = QPoint(qRound(*x), qRound(*y));
+    // The Linux channel carries no position: the window opens where the user looks.
+    const QScreen* screen = caller.window().screen();
+    const bool place = !(x && y) && screen;
+    const QRect callerFrame = caller.window().frameGeometry();
+    if (x && y) {
+        config.position = QPoint(qRound(*x), qRound(*y));
+    } else if (place) {
+        const QRect placed = besideCaller(callerFrame, config.size, screen->availableGeometry());
+        config.size = placed.size();
+        config.position = placed.topLeft();
+    }
 
     const bool maximized = config.maximize;
     Engine& opened = app->createEngine(std::move(config));
@@ -202,6 +228,15 @@ void MultiWindowHub::create(const EncodableValue& args, MethodReply& reply) {
         opened.window().showMaximized();
     } else {
         opened.window().show();
+        // Shown, the window has its frame: the frame, not only the inside, stays on the screen.
+        if (place) {
+            EngineWindow& w = opened.window();
+            const QSize decoration = w.frameGeometry().size() - w.geometry().size();
+            const QRect framed =
+                besideCaller(callerFrame, w.size() + decoration, screen->availableGeometry());
+            w.resize(framed.size() - decoration);
+            w.move(framed.topLeft());
+        }
     }
     reply.success();
 }
