@@ -51,17 +51,16 @@ std::optional<double> numberMember(const EncodableValue& map, std::string_view k
 using Descriptor = engine::WindowDescriptor;
 
 // Where a new window of `size` opens beside the window that asked for it, `caller`: centred
-// on it and whole inside `available`, the usable part of the caller's screen; a window larger
-// than that area is shrunk to it. Without a window manager nobody else places it.
-QRect besideCaller(const QRect& caller, QSize size, const QRect& available) {
-    size = size.boundedTo(available.size());
+// on it and inside `available`, the usable part of the caller's screen; one larger than that
+// area keeps its top left corner on it. Without a window manager nobody else places it.
+QPoint besideCaller(const QRect& caller, QSize size, const QRect& available) {
     QRect placed(QPoint(), size);
     placed.moveCenter(caller.center());
-    placed.moveLeft(
-        std::clamp(placed.left(), available.left(), available.right() - size.width() + 1));
-    placed.moveTop(
-        std::clamp(placed.top(), available.top(), available.bottom() - size.height() + 1));
-    return placed;
+    const auto within = [](int start, int length, int from, int to) {
+        return std::clamp(start, from, std::max(from, to - length + 1));
+    };
+    return {within(placed.left(), size.width(), available.left(), available.right()),
+            within(placed.top(), size.height(), available.top(), available.bottom())};
 }
 
 std::optional<Descriptor> parseDescriptor(std::string_view text) {
@@ -217,9 +216,7 @@ void MultiWindowHub::create(Engine& caller, const EncodableValue& args, MethodRe
     if (x && y) {
         config.position = QPoint(qRound(*x), qRound(*y));
     } else if (place) {
-        const QRect placed = besideCaller(callerFrame, config.size, screen->availableGeometry());
-        config.size = placed.size();
-        config.position = placed.topLeft();
+        config.position = besideCaller(callerFrame, config.size, screen->availableGeometry());
     }
 
     const bool maximized = config.maximize;
@@ -231,11 +228,8 @@ void MultiWindowHub::create(Engine& caller, const EncodableValue& args, MethodRe
         // Shown, the window has its frame: the frame, not only the inside, stays on the screen.
         if (place) {
             EngineWindow& w = opened.window();
-            const QSize decoration = w.frameGeometry().size() - w.geometry().size();
-            const QRect framed =
-                besideCaller(callerFrame, w.size() + decoration, screen->availableGeometry());
-            w.resize(framed.size() - decoration);
-            w.move(framed.topLeft());
+            w.move(
+                besideCaller(callerFrame, w.frameGeometry().size(), screen->availableGeometry()));
         }
     }
     reply.success();

@@ -66,9 +66,4 @@ bool AskedReplies::take(int opcode) {
     return true;
 }
 
-int AskedReplies::waiting(int opcode) const {
-    const auto it = waiting_.find(opcode);
-    return it == waiting_.end() ? 0 : it->second;
-}
-
 }  // namespace quillon

@@ -18,7 +18,6 @@ class AskedReplies {
     bool take(int opcode);
     // The replies of a closed connection never come.
     void clear() { waiting_.clear(); }
-    int waiting(int opcode) const;
 
   private:
     std::map<int, int> waiting_;

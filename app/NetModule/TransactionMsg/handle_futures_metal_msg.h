@@ -82,7 +82,6 @@ class HandleFuturesMetalMsg : public engine::Singleton<HandleFuturesMetalMsg> {
     const TradeGatewayLink& gateway() const { return _gateway; }
     const ReceivedLog& received() const { return _received; }
     const OrderProductIds& orderProducts() const { return _orderProducts; }
-    const AskedReplies& asked() const { return _asked; }
 
     // ---- Requests: each writes its opcode and record and sends on socket 3002 ----
     void sendGatewayPacket();

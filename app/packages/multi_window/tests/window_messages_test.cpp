@@ -195,13 +195,14 @@ TEST_F(WindowMessages, CreateOpensAWindowThatStartsWithItsDescriptor) {
 }
 
 // The Linux channel names no position: the new window opens centred on the window that asked,
-// whole (with its frame) inside the usable part of that window's screen.
+// whole (with its frame) inside the usable part of that window's screen; one larger than that
+// keeps its top left corner, and its caption, on it.
 TEST_F(WindowMessages, CreateOpensTheWindowCentredOnTheCallerAndWholeOnItsScreen) {
     Engine& main = openMain();
     QScreen* screen = main.window().screen();
     ASSERT_NE(screen, nullptr);
     const QRect avail = screen->availableGeometry();
-    enum class Where { centred, bottomRight, topLeft, filling };
+    enum class Where { centred, bottomRight, topLeft };
     struct Case {
         const char* name;
         QRect caller;
@@ -220,7 +221,7 @@ TEST_F(WindowMessages, CreateOpensTheWindowCentredOnTheCallerAndWholeOnItsScreen
          {300, 200},
          Where::topLeft},
         {"larger than the screen", QRect(o + QPoint(10, 10), QSize(200, 200)),
-         avail.size() + QSize(500, 400), Where::filling},
+         avail.size() + QSize(500, 400), Where::topLeft},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,27 +238,21 @@ TEST_F(WindowMessages, CreateOpensTheWindowCentredOnTheCallerAndWholeOnItsScreen
         Engine* opened = Application::instance()->engine("chart2");
         ASSERT_NE(opened, nullptr);
         const QRect frame = opened->window().frameGeometry();
-        // The platform's frame adds its border around the size asked for.
-        const QSize border = frame.size() - opened->window().size();
-        EXPECT_TRUE(avail.contains(frame));
+        if (avail.size().expandedTo(c.wanted) == avail.size()) {
+            EXPECT_TRUE(avail.contains(frame));
+        }
+        EXPECT_EQ(opened->window().size(), c.wanted);
         switch (c.where) {
             case Where::centred: {
-                EXPECT_EQ(opened->window().size(), c.wanted);
                 const QPoint off = frame.center() - c.caller.center();
                 EXPECT_LE(off.manhattanLength(), 2) << off.x() << ", " << off.y();
                 break;
             }
             case Where::bottomRight:
-                EXPECT_EQ(opened->window().size(), c.wanted);
                 EXPECT_EQ(frame.bottomRight(), avail.bottomRight());
                 break;
             case Where::topLeft:
-                EXPECT_EQ(opened->window().size(), c.wanted);
                 EXPECT_EQ(frame.topLeft(), avail.topLeft());
-                break;
-            case Where::filling:
-                EXPECT_EQ(frame, avail);
-                EXPECT_EQ(opened->window().size(), avail.size() - border);
                 break;
         }
         delete opened;
