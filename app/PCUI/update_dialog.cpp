@@ -210,6 +210,23 @@ void UpdateDialog::build() {
     column->addWidget(main_, 0, Qt::AlignHCenter);
     column->addSpacing(scaledPx(20));
 
+    // What the button could not do is said under it, where the user looks; the address can be
+    // copied from it.
+    notice_ = new QLabel(panel_);
+    notice_->setObjectName(QStringLiteral("updateNotice"));
+    notice_->setWordWrap(true);
+    notice_->setAlignment(Qt::AlignCenter);
+    notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notice_->setFixedWidth(scaledPx(324));
+    notice_->setFont(Font::Font_DefaultSize_NormalWeight().font());
+    notice_->setStyleSheet(QStringLiteral("color: %1;").arg(argb(SkinMgr::Orange())));
+    notice_->hide();
+    column->addWidget(notice_, 0, Qt::AlignHCenter);
+    noticeGap_ = new QWidget(panel_);
+    noticeGap_->setFixedHeight(scaledPx(16));
+    noticeGap_->hide();
+    column->addWidget(noticeGap_);
+
     auto* heading = new QHBoxLayout;
     heading->setContentsMargins(scaledPx(24), 0, scaledPx(24), 0);
     heading->setSpacing(scaledPx(6));
@@ -277,6 +294,13 @@ void UpdateDialog::place() {
     panel_->move((width() - panel_->width()) / 2, (height() - panel_->height()) / 2);
 }
 
+void UpdateDialog::showNotice(const std::string& message) {
+    notice_->setText(text(message));
+    notice_->show();
+    noticeGap_->show();
+    place();
+}
+
 void UpdateDialog::checkPackage() {
     bEnable_ = true;
     // A package left by an older build is no offer to install where none can run.
@@ -290,7 +314,7 @@ void UpdateDialog::operation() {
     // Where no package of the offer can run, nothing is downloaded: the user is told where the
     // new version is.
     if (!UpdateManager::canInstall()) {
-        GlobalDialogs::ShowWarning(UpdateManager::noInstallerText());
+        showNotice(UpdateManager::noInstallerText());
         return;
     }
     if (!TargetPlatform::GetInstance().isMacOS()) {

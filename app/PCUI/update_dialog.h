@@ -56,6 +56,8 @@ class UpdateDialog : public OverlayLayer {
     QPushButton* closeButton() const { return close_; }
     QPushButton* mainButton() const { return main_; }
     QWidget* progressBar() const;
+    // The notice under the button; hidden until the button has something to say.
+    QLabel* notice() const { return notice_; }
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -68,6 +70,7 @@ class UpdateDialog : public OverlayLayer {
     void place();
     void checkPackage();
     void startDownload(const std::string& path);
+    void showNotice(const std::string& message);
 
     nlohmann::ordered_json data_;
     bool bDownloaded_ = false;
@@ -85,6 +88,8 @@ class UpdateDialog : public OverlayLayer {
     QLabel* title_ = nullptr;
     QLabel* band_ = nullptr;
     QPushButton* main_ = nullptr;
+    QLabel* notice_ = nullptr;
+    QWidget* noticeGap_ = nullptr;
     UpdateProgressBar* progress_ = nullptr;
 };
 

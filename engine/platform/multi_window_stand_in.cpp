@@ -2,6 +2,8 @@
 
 #include <QDebug>
 #include <QObject>
+#include <QRect>
+#include <QScreen>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -48,6 +50,19 @@ std::optional<double> numberMember(const EncodableValue& map, std::string_view k
 
 using Descriptor = engine::WindowDescriptor;
 
+// Where a new window of `size` opens beside the window that asked for it, `caller`: centred
+// on it and inside `available`, the usable part of the caller's screen; one larger than that
+// area keeps its top left corner on it. Without a window manager nobody else places it.
+QPoint besideCaller(const QRect& caller, QSize size, const QRect& available) {
+    QRect placed(QPoint(), size);
+    placed.moveCenter(caller.center());
+    const auto within = [](int start, int length, int from, int to) {
+        return std::clamp(start, from, std::max(from, to - length + 1));
+    };
+    return {within(placed.left(), size.width(), available.left(), available.right()),
+            within(placed.top(), size.height(), available.top(), available.bottom())};
+}
+
 std::optional<Descriptor> parseDescriptor(std::string_view text) {
     return engine::parseWindowDescriptor(text);
 }
@@ -75,7 +90,7 @@ class MultiWindowHub {
     void registerEventChannel(Engine& engine, const std::string& key);
     void dropListener(const Engine* engine, const std::string& key);
     void handle(Engine& engine, const MethodCall& call, MethodReply& reply);
-    void create(const EncodableValue& args, MethodReply& reply);
+    void create(Engine& caller, const EncodableValue& args, MethodReply& reply);
     void emitMessage(const Engine& sender, const EncodableValue& args, MethodReply& reply);
     void close(const EncodableValue& args, MethodReply& reply);
     // A system event of window `key` to the listeners on its channel (only `only`'s when set).
@@ -147,7 +162,7 @@ void MultiWindowHub::dropListener(const Engine* engine, const std::string& key) 
 
 void MultiWindowHub::handle(Engine& engine, const MethodCall& call, MethodReply& reply) {
     if (call.method == "create") {
-        create(call.arguments, reply);
+        create(engine, call.arguments, reply);
     } else if (call.method == "emit") {
         emitMessage(engine, call.arguments, reply);
     } else if (call.method == "close") {
@@ -159,7 +174,7 @@ void MultiWindowHub::handle(Engine& engine, const MethodCall& call, MethodReply&
     }
 }
 
-void MultiWindowHub::create(const EncodableValue& args, MethodReply& reply) {
+void MultiWindowHub::create(Engine& caller, const EncodableValue& args, MethodReply& reply) {
     const std::string* data = textMember(args, "data");
     if (!data) {
         reply.error("badArguments", "create needs the window descriptor as text in \"data\"");
@@ -194,7 +209,15 @@ void MultiWindowHub::create(const EncodableValue& args, MethodReply& reply) {
         config.maximize = maximize->as<bool>() && *maximize->as<bool>();
     const auto x = numberMember(args, "x");
     const auto y = numberMember(args, "y");
-    if (x && y) config.position = QPoint(qRound(*x), qRound(*y));
+    // The Linux channel carries no position: the window opens where the user looks.
+    const QScreen* screen = caller.window().screen();
+    const bool place = !(x && y) && screen;
+    const QRect callerFrame = caller.window().frameGeometry();
+    if (x && y) {
+        config.position = QPoint(qRound(*x), qRound(*y));
+    } else if (place) {
+        config.position = besideCaller(callerFrame, config.size, screen->availableGeometry());
+    }
 
     const bool maximized = config.maximize;
     Engine& opened = app->createEngine(std::move(config));
@@ -202,6 +225,12 @@ void MultiWindowHub::create(const EncodableValue& args, MethodReply& reply) {
         opened.window().showMaximized();
     } else {
         opened.window().show();
+        // Shown, the window has its frame: the frame, not only the inside, stays on the screen.
+        if (place) {
+            EngineWindow& w = opened.window();
+            w.move(
+                besideCaller(callerFrame, w.frameGeometry().size(), screen->availableGeometry()));
+        }
     }
     reply.success();
 }

@@ -49,8 +49,9 @@ class FuturesSessionBook {
     virtual ~FuturesSessionBook() = default;
 
     // The error judgement of a reply header: true to go on (error 0, and -3 on 3001); for
-    // other errors it writes the trading log and shows the error or its dialog itself.
-    virtual bool ErrJudge(const RspInfo& info, int opcode) = 0;
+    // other errors it writes the trading log and, when `tell`, shows the error or its dialog
+    // itself. Only the window that asked for a reply (the main window for a push) tells.
+    virtual bool ErrJudge(const RspInfo& info, int opcode, bool tell) = 0;
     // The catalogue's instrument of a futures contract code, or null.
     virtual StockInfo* getCodeInfo(const std::string& instrumentId) = 0;
 

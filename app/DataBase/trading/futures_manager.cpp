@@ -454,6 +454,7 @@ void FuturesManager::futuresInfoCall(const std::optional<QlFutuInfo>& info, bool
         if (cache.isSimBroker(row.BrokerID)) setIsSimulated(true);
         UserData::GetInstance().setDaraDedovCache(row.BrokerID);
         futuresLoginStatus = FuturesLoginStatus::FAccountOLogIn;
+        accountConfirmed = true;
         brokerID = row.BrokerID;
         investorID = row.InvestorID;
     } else if (last && row.InvestorID == investorID) {
@@ -640,15 +641,34 @@ void FuturesManager::initFloatData(const Json& data) {
 
 // ---- Errors, settlement, passwords, exits --------------------------------------------------
 
-bool FuturesManager::ErrJudge(const RspInfo& info, int opcode) {
+bool FuturesManager::ErrJudge(const RspInfo& info, int opcode, bool tell) {
     if (info.ErrorID == 0) return true;
     TradeLog::showMsg(fmt::format("期货回调-错误情况: 错误码: {}, 错误信息:{}, 协议: {}",
                                   info.ErrorID, info.ErrorMsg, opcode));
     const FuturesErrorReaction reaction = futuresErrorReaction(info.ErrorID, opcode, info.ErrorMsg);
+    if (reaction.kind == FuturesErrorReaction::Kind::success) return true;
+    if (tell)
+        tellError(reaction, opcode);
+    else
+        LogUtils::i(fmt::format("futures reply {}: error {} of a request this window did not send",
+                                opcode, info.ErrorID));
+    if (reaction.hideLoading) GlobalDialogs::HideLoading();
+    if (opcode == op::kUserSystemInfo || opcode == op::kUserLogin || opcode == op::kQryQlFutuInfo ||
+        opcode == op::kApplyAccount)
+        loginTimer_->stop();
+    if (opcode == op::kUserLogout) {
+        logoutTimer_->stop();
+        FuturesCache::GetInstance().switchAccount = false;
+    }
+    return reaction.ok;
+}
+
+void FuturesManager::tellError(const FuturesErrorReaction& reaction, int opcode) {
     using Kind = FuturesErrorReaction::Kind;
     switch (reaction.kind) {
         case Kind::success:
-            return true;
+        case Kind::showText:
+            break;
         case Kind::passwordDialog:
             FuturesCache::showPasswordErr();
             break;
@@ -668,20 +688,9 @@ bool FuturesManager::ErrJudge(const RspInfo& info, int opcode) {
         case Kind::hostDown:
             if (!reaction.text.empty()) GlobalDialogs::ShowWarning(reaction.text);
             break;
-        case Kind::showText:
-            break;
     }
     if (reaction.kind != Kind::hostDown && !reaction.text.empty())
         GlobalDialogs::ShowError(reaction.text);
-    if (reaction.hideLoading) GlobalDialogs::HideLoading();
-    if (opcode == op::kUserSystemInfo || opcode == op::kUserLogin || opcode == op::kQryQlFutuInfo ||
-        opcode == op::kApplyAccount)
-        loginTimer_->stop();
-    if (opcode == op::kUserLogout) {
-        logoutTimer_->stop();
-        FuturesCache::GetInstance().switchAccount = false;
-    }
-    return reaction.ok;
 }
 
 void FuturesManager::futuQrySettlementInfoConfirm() {

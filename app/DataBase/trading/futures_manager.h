@@ -20,6 +20,8 @@ namespace engine {
 class Timer;
 }
 
+struct FuturesErrorReaction;
+
 // The login waiting for the gateway: a login is pending while BrokerID is not empty.
 struct DaraDedovTempData {
     std::string BrokerID;
@@ -96,7 +98,8 @@ class FuturesManager : public engine::Singleton<FuturesManager> {
     void initFloatData(const Json& data);
 
     // ---- Errors, settlement, passwords, exits ----
-    bool ErrJudge(const RspInfo& info, int opcode);
+    // Without `tell` the error goes to the trading log only: another window asked for it.
+    bool ErrJudge(const RspInfo& info, int opcode, bool tell = true);
     void futuQrySettlementInfoConfirm();
     void settlementInfoConfirm(const SettlementInfoConfirm& confirm);
     void showSettlementInfo(const std::optional<SettlementInfo>& piece, bool last);
@@ -155,6 +158,10 @@ class FuturesManager : public engine::Singleton<FuturesManager> {
     bool catalogueLoaded = false;
     // The futures connection is closed.
     bool tradeClose = true;
+    // The logged-in account was confirmed on the futures connection now open. A closed or new
+    // connection knows no account until the account list names it logged in again; queries
+    // sent before that are answered "not logged in".
+    bool accountConfirmed = true;
     // The product id of the instrument of the last order sent; the outcome of that order takes
     // it (see HandleFuturesMetalMsg's reply gate).
     std::optional<std::string> sendOrderProductId;
@@ -166,6 +173,8 @@ class FuturesManager : public engine::Singleton<FuturesManager> {
     };
 
     void applyRestoredCache(const std::string& json);
+    // The user-facing side of a refused reply: its text, its dialog or its follow-up question.
+    void tellError(const FuturesErrorReaction& reaction, int opcode);
     void initCache();
     // The account list ended without an account: finished while logged in, else cleared.
     void finishEmptyList();

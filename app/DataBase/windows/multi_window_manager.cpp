@@ -203,15 +203,24 @@ Future<bool> MultiWindowManager::CreateWindow() {
 
     window_size::getWindowInfo().then([=](const Result<PlatformWindow>& info) {
         if (!info.ok()) return fail(info.failure());
+        // The screen's frames count device pixels, a window's size logical ones: a window sized
+        // from the frames of a scaled screen would stand over its edges.
+        const auto& screen = info.value().screen;
+        const double screenScale = screen && screen->scaleFactor > 0 ? screen->scaleFactor : 1.0;
         if (saved.width == 0 || saved.height == 0) {
-            const auto& screen = info.value().screen;
-            placement->size = screen ? QSizeF(screen->visibleFrame.width() * kScreenShare,
-                                              screen->visibleFrame.height() * kScreenShare)
-                                     : QSizeF(kDefaultWidth, kDefaultHeight);
+            placement->size =
+                screen ? QSizeF(screen->visibleFrame.width() * kScreenShare / screenScale,
+                                screen->visibleFrame.height() * kScreenShare / screenScale)
+                       : QSizeF(kDefaultWidth, kDefaultHeight);
         } else {
             placement->size =
                 QSizeF(static_cast<double>(saved.width), static_cast<double>(saved.height));
         }
+        // A size saved on a larger screen is cut to this one.
+        if (screen)
+            placement->size =
+                placement->size.boundedTo(QSizeF(screen->visibleFrame.width() / screenScale,
+                                                 screen->visibleFrame.height() / screenScale));
         const double windowScale = info.value().scaleFactor;
         if (!onWindows) return scaleStep(windowScale);
         placement->x = static_cast<int>(saved.x);

@@ -78,7 +78,9 @@ std::optional<OrderRtn> peekOrder(const FutuReader& body) {
 
 }  // namespace
 
-// In main-window-only rows `mainOnly` is set; every other row is in every window's table.
+// In main-window-only rows `mainOnly` is set; every other row is in every window's table. The
+// socket status is in every table: a chart window hears from it that the connection it asks
+// through has closed.
 struct HandleFuturesMetalMsg::Row {
     int opcode;
     Routine routine;
@@ -89,7 +91,7 @@ const HandleFuturesMetalMsg::Row* HandleFuturesMetalMsg::rows() {
     using H = HandleFuturesMetalMsg;
     // In registration order; the end is marked by opcode 0.
     static const Row kRows[] = {
-        {futu::kSocketStatus, &H::handleTradeSocketEvent, true},
+        {futu::kSocketStatus, &H::handleTradeSocketEvent},
         {opcodes::kFutuLogin, &H::handleLoginTrade, true},
         {futu::kServerConnected, &H::HandleFutuMetalServerConnected},
         {opcodes::kFutuKickOut, &H::HandleKickOut},
@@ -193,6 +195,10 @@ void HandleFuturesMetalMsg::HandleMessage(MsgPacket& packet) {
 
 int HandleFuturesMetalMsg::GetRetByPacket(int opcode, FutuReader& body) {
     const RspInfo info = RspInfo::FromPacket(body);
+    // Every window reads every reply; only the one that asked tells its user of an error, and
+    // a push is told where the session is held.
+    const bool asked = _asked.take(opcode);
+    const bool tell = AskedReplies::isReply(opcode) ? asked : MultiWindow::IsMainWindow();
     std::optional<OrderRtn> order;
     std::optional<std::string> productId;
     if (opcode == futu::kErrRtnOrderInsert) {
@@ -203,7 +209,7 @@ int HandleFuturesMetalMsg::GetRetByPacket(int opcode, FutuReader& body) {
 
     FuturesSessionBook* session = book<FuturesSessionBook>();
     if (!session) LogUtils::e(fmt::format("futures reply {}: no session book judges it", opcode));
-    const bool ok = session ? session->ErrJudge(info, opcode) : info.ErrorID == 0;
+    const bool ok = session ? session->ErrJudge(info, opcode, tell) : info.ErrorID == 0;
     if (ok) return 0;
     if (info.ErrorID != kNoTradingRight || !order) return -1;
 
@@ -233,8 +239,11 @@ int HandleFuturesMetalMsg::GetRetByPacket(int opcode, FutuReader& body) {
 
 void HandleFuturesMetalMsg::handleTradeSocketEvent(int, FutuReader& body) {
     const int status = body.u16();
-    TradeLog::showMsg("期货服务连接状态:" + socketStatusText(status));
     FuturesManager& manager = FuturesManager::GetInstance();
+    if (status == 4) connectionGone(manager);
+    // Only the main window connects the socket and logs in to the gateway.
+    if (!MultiWindow::IsMainWindow()) return;
+    TradeLog::showMsg("期货服务连接状态:" + socketStatusText(status));
     if (status == 2) {
         manager.tradeClose = false;
         SocketHelper::m_eFutuSocketState() = SocketState::eSocketState_connected;
@@ -275,6 +284,13 @@ void HandleFuturesMetalMsg::handleLoginTrade(int, FutuReader& body) {
         GlobalDialogs::ShowError(fmt::format("登陆期货网关失败，请重新登陆或联系客服({})", result));
 }
 
+void HandleFuturesMetalMsg::connectionGone(FuturesManager& manager) {
+    // What was asked on the old connection is never answered, and the new one knows no
+    // account until it names it logged in.
+    _asked.clear();
+    manager.accountConfirmed = false;
+}
+
 void HandleFuturesMetalMsg::HandleFutuMetalServerConnected(int, FutuReader& body) {
     const int state = body.u16();
     TradeLog::showMsg(fmt::format("期货连接 {}", state));
@@ -282,6 +298,7 @@ void HandleFuturesMetalMsg::HandleFutuMetalServerConnected(int, FutuReader& body
     FuturesManager& manager = FuturesManager::GetInstance();
     switch (state) {
         case 1:
+            connectionGone(manager);
             if (!session) return;
             if (session->selFutuSim() == 1) {
                 session->setSelFutuSim(2);

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "app/NetModule/TransactionMsg/asked_replies.h"
 #include "app/NetModule/TransactionMsg/order_product_ids.h"
 #include "app/NetModule/TransactionMsg/trade_gateway_link.h"
 #include "engine/core/singleton.h"
 
 namespace quillon {
 
+class FuturesManager;
 class FutuReader;
 class MsgPacket;
 struct ApplyAccountReq;
@@ -138,6 +140,8 @@ class HandleFuturesMetalMsg : public engine::Singleton<HandleFuturesMetalMsg> {
     void handleTradeSocketEvent(int opcode, FutuReader& body);
     void handleLoginTrade(int opcode, FutuReader& body);
     void HandleFutuMetalServerConnected(int opcode, FutuReader& body);
+    // A closed or a new connection: the window waits for no reply and knows no account there.
+    void connectionGone(FuturesManager& manager);
     void HandleDaraDedovService(int opcode, FutuReader& body);
     void HandleFutuLogOutService(int opcode, FutuReader& body);
     void HandleKickOut(int opcode, FutuReader& body);
@@ -199,6 +203,7 @@ class HandleFuturesMetalMsg : public engine::Singleton<HandleFuturesMetalMsg> {
     TradeGatewayLink _gateway{SocketHelper::kFutuSocketId};
     ReceivedLog _received;
     OrderProductIds _orderProducts;
+    AskedReplies _asked;
 };
 
 }  // namespace quillon

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/DataBase/trading/futures_records.h"
 #include "app/DataBase/trading/futures_wire.h"
@@ -13,6 +15,7 @@
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/log_utils.h"
 #include "app/PCData/trade_log.h"
 
 namespace quillon {
@@ -26,14 +29,23 @@ struct Before {
     const char* log = nullptr;
 };
 
+// Sends and, once the bytes have left, waits for the reply of that opcode.
+void sendAsked(AskedReplies& asked, int opcode, MsgPacket& packet) {
+    if (!AskedReplies::isReply(opcode)) {
+        LogUtils::e(fmt::format("futures request {}: not a known request, not sent", opcode));
+        return;
+    }
+    if (SocketHelper::sendFutuMsgPacket(packet)) asked.sent(opcode);
+}
+
 template <class R>
-void sendRecord(int opcode, const R& record, Before before = {}) {
+void sendRecord(AskedReplies& asked, int opcode, const R& record, Before before = {}) {
     if (before.toast) GlobalDialogs::ShowLoadingTime(before.toast, kRequestOverlaySeconds);
     if (before.log) TradeLog::showMsg(before.log);
     MsgPacket packet;
     packet.initSendMsg(opcode);
     record.ToPacket(packet);
-    SocketHelper::sendFutuMsgPacket(packet);
+    sendAsked(asked, opcode, packet);
 }
 
 }  // namespace
@@ -41,25 +53,25 @@ void sendRecord(int opcode, const R& record, Before before = {}) {
 using H = HandleFuturesMetalMsg;
 
 void H::sendHandleFutuUserSystemInfo(const UserSystemInfo& r) {
-    sendRecord(futu::kUserSystemInfo, r);
+    sendRecord(_asked, futu::kUserSystemInfo, r);
 }
 void H::sendHandleFutuTradingAccountPasswordUpdate(const TradingAccountPasswordUpdate& r) {
-    sendRecord(futu::kTradingAccountPasswordUpdate, r);
+    sendRecord(_asked, futu::kTradingAccountPasswordUpdate, r);
 }
 void H::sendHandleFutuQryTradingAccount(const QryTradingAccount& r) {
-    sendRecord(futu::kQryTradingAccount, r);
+    sendRecord(_asked, futu::kQryTradingAccount, r);
 }
 void H::sendHandleFutuQryQlFutuInfo(const QryQlFutuInfo& r) {
-    sendRecord(futu::kQryQlFutuInfo, r);
+    sendRecord(_asked, futu::kQryQlFutuInfo, r);
 }
 void H::sendHandleFutuQrySettlementInfoConfirm(const QrySettlementInfoConfirm& r) {
-    sendRecord(futu::kQrySettlementInfoConfirm, r, {.log = "查询结算单确认信息"});
+    sendRecord(_asked, futu::kQrySettlementInfoConfirm, r, {.log = "查询结算单确认信息"});
 }
 void H::sendHandleFutuQrySetttlementInfo(const QrySettlementInfo& r) {
-    sendRecord(futu::kQrySettlementInfo, r, {.log = "send查询结算单"});
+    sendRecord(_asked, futu::kQrySettlementInfo, r, {.log = "send查询结算单"});
 }
 void H::sendHandleFutuSettlementInfoConfirm(const SettlementInfoConfirm& r) {
-    sendRecord(futu::kSettlementInfoConfirm, r, {.log = "send结算单确认"});
+    sendRecord(_asked, futu::kSettlementInfoConfirm, r, {.log = "send结算单确认"});
 }
 
 void H::sendHandleFutuOrderInsert(const InputOrder& r, std::optional<bool> isConditionLine) {
@@ -70,38 +82,38 @@ void H::sendHandleFutuOrderInsert(const InputOrder& r, std::optional<bool> isCon
     if (isConditionLine) FutuWriter(packet).i32(*isConditionLine ? 1 : 0);
     _orderProducts.sent(r.InstrumentID,
                         std::exchange(FuturesManager::GetInstance().sendOrderProductId, {}));
-    SocketHelper::sendFutuMsgPacket(packet);
+    sendAsked(_asked, futu::kOrderInsert, packet);
 }
 
 void H::sendHandleFutuOrderCancel(const InputOrderAction& r) {
-    sendRecord(futu::kOrderCancel, r, {.toast = "撤单"});
+    sendRecord(_asked, futu::kOrderCancel, r, {.toast = "撤单"});
 }
 void H::sendHandleFutuParkedOrderInsert(const ParkedOrder& r) {
-    sendRecord(futu::kParkedOrderInsert, r, {.toast = "预埋单"});
+    sendRecord(_asked, futu::kParkedOrderInsert, r, {.toast = "预埋单"});
 }
 void H::sendHandleFutuRemoveParkedOrder(const RemoveParkedOrder& r) {
-    sendRecord(futu::kRemoveParkedOrder, r, {.toast = "删除预埋单"});
+    sendRecord(_asked, futu::kRemoveParkedOrder, r, {.toast = "删除预埋单"});
 }
 void H::sendHandleFutuQryOrder(const QryOrder& r) {
-    sendRecord(futu::kQryOrder, r);
+    sendRecord(_asked, futu::kQryOrder, r);
 }
 void H::sendHandleFutuQryTrade(const QryTrade& r) {
-    sendRecord(futu::kQryTrade, r);
+    sendRecord(_asked, futu::kQryTrade, r);
 }
 void H::sendHandleFutuQryParkedOrder(const QryParkedOrder& r) {
-    sendRecord(futu::kQryParkedOrder, r);
+    sendRecord(_asked, futu::kQryParkedOrder, r);
 }
 void H::sendHandleFutuQryInvestorPosition(const QryInvestorPosition& r) {
-    sendRecord(futu::kQryInvestorPosition, r);
+    sendRecord(_asked, futu::kQryInvestorPosition, r);
 }
 void H::sendHandleFutuPLOrderInsert(const InputPLOrder& r) {
-    sendRecord(futu::kPLOrderInsert, r);
+    sendRecord(_asked, futu::kPLOrderInsert, r);
 }
 void H::sendHandleFutuRtnPLOrder(const QryInvestor& r) {
-    sendRecord(futu::kRtnPLOrderQuery, r);
+    sendRecord(_asked, futu::kRtnPLOrderQuery, r);
 }
 void H::sendHandleFutuRtnCondOrder(const QryInvestor& r) {
-    sendRecord(futu::kRtnCondOrderQuery, r);
+    sendRecord(_asked, futu::kRtnCondOrderQuery, r);
 }
 
 void H::sendHandleFutuUpdatePLCondOrder(const UpdatePLCondReq& r, bool showLoding) {
@@ -109,75 +121,75 @@ void H::sendHandleFutuUpdatePLCondOrder(const UpdatePLCondReq& r, bool showLodin
         GlobalDialogs::ShowLoadingTime(r.ActionFlag == '0' ? "修改" : "撤单",
                                        kRequestOverlaySeconds);
     TradeLog::showMsg("损盈条件单修改或删除 " + r.OrderID);
-    sendRecord(futu::kUpdatePLCondOrder, r);
+    sendRecord(_asked, futu::kUpdatePLCondOrder, r);
 }
 
 void H::sendHandleFutuBankToFuture(const ReqTransfer& r) {
-    sendRecord(futu::kBankToFuture, r);
+    sendRecord(_asked, futu::kBankToFuture, r);
 }
 void H::sendHandleFutuFutureToBank(const ReqTransfer& r) {
-    sendRecord(futu::kFutureToBank, r);
+    sendRecord(_asked, futu::kFutureToBank, r);
 }
 void H::sendHandleFutuQryAccountRegister(const QryAccountregister& r) {
-    sendRecord(futu::kQryAccountRegister, r);
+    sendRecord(_asked, futu::kQryAccountRegister, r);
 }
 void H::sendHandleFutuQryInstrumentMarginRate(const QryInstrumentMarginRate& r) {
-    sendRecord(futu::kQryInstrumentMarginRate, r);
+    sendRecord(_asked, futu::kQryInstrumentMarginRate, r);
 }
 void H::sendHandleFutuQryInstrumentCommissionRate(const QryInstrumentCommissionRate& r) {
-    sendRecord(futu::kQryInstrumentCommissionRate, r);
+    sendRecord(_asked, futu::kQryInstrumentCommissionRate, r);
 }
 void H::sendHandleFutuHisOrder(const QryHisOrder& r) {
-    sendRecord(futu::kHisOrder, r);
+    sendRecord(_asked, futu::kHisOrder, r);
 }
 void H::sendHandleFutuHisTrade(const QryHisTrade& r) {
-    sendRecord(futu::kHisTrade, r);
+    sendRecord(_asked, futu::kHisTrade, r);
 }
 void H::sendHandleFutuQryHisOrderInsert(const QryHisOrderInsert& r) {
-    sendRecord(futu::kQryHisOrderInsert, r);
+    sendRecord(_asked, futu::kQryHisOrderInsert, r);
 }
 void H::sendHandleFutuQryHisTransferFlow(const QryHisTransferFlow& r) {
-    sendRecord(futu::kQryHisTransferFlow, r);
+    sendRecord(_asked, futu::kQryHisTransferFlow, r);
 }
 void H::sendHandleFutuQryTradePreference(const QryTradePreference& r) {
-    sendRecord(futu::kQryTradePreference, r);
+    sendRecord(_asked, futu::kQryTradePreference, r);
 }
 void H::sendHandleFutuQryRiskAnalysis(const QryRiskAnalysis& r) {
-    sendRecord(futu::kQryRiskAnalysis, r);
+    sendRecord(_asked, futu::kQryRiskAnalysis, r);
 }
 void H::sendHandleFutuQryHisTradeAmount(const QryHisTradeAmount& r) {
-    sendRecord(futu::kQryHisTradeAmount, r);
+    sendRecord(_asked, futu::kQryHisTradeAmount, r);
 }
 void H::sendHandleQryOptioninsTrtradeCost(const QryOptionInstrTradeCost& r) {
-    sendRecord(futu::kQryOptionTradeCost, r);
+    sendRecord(_asked, futu::kQryOptionTradeCost, r);
 }
 void H::sendHandleQryOptionInseCommRate(const QryOptionInstrCommRate& r) {
-    sendRecord(futu::kQryOptionCommRate, r);
+    sendRecord(_asked, futu::kQryOptionCommRate, r);
 }
 void H::sendExecOrderInsert(const ExecOrderInsert& r) {
-    sendRecord(futu::kExecOrderInsert, r);
+    sendRecord(_asked, futu::kExecOrderInsert, r);
 }
 void H::sendExecOrderAction(const ExecOrderAction& r) {
-    sendRecord(futu::kExecOrderAction, r);
+    sendRecord(_asked, futu::kExecOrderAction, r);
 }
 void H::sendHandleQryExecOrder(const QryExecOrder& r) {
-    sendRecord(futu::kQryExecOrder, r);
+    sendRecord(_asked, futu::kQryExecOrder, r);
 }
 void H::sendHandleFutuUserLogout(const ReqUserLogout& r) {
-    sendRecord(futu::kUserLogout, r);
+    sendRecord(_asked, futu::kUserLogout, r);
 }
 void H::sendHandleFutuPasswordUpdate(const UserPasswordUpdate& r) {
-    sendRecord(futu::kPasswordUpdate, r);
+    sendRecord(_asked, futu::kPasswordUpdate, r);
 }
 void H::sendHandleFutuUserLogin(const ReqUserLogin& r) {
-    sendRecord(futu::kUserLogin, r);
+    sendRecord(_asked, futu::kUserLogin, r);
 }
 
 void H::sendHandleFutuApplyAccount(const ApplyAccountReq& r) {
     ApplyAccountReq request = r;
     if (request.Password.empty())
         request.Password = Config::GetInstance().getString("futuSimPassword");
-    sendRecord(futu::kApplyAccount, request);
+    sendRecord(_asked, futu::kApplyAccount, request);
 }
 
 }  // namespace quillon

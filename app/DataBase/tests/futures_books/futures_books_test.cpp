@@ -217,6 +217,23 @@ TEST_F(FuturesBooks, RowsWithoutAUsableQuoteKeepTheirTextsAndAskTheFundsAtTheFir
     EXPECT_EQ(queries_->sent, (std::vector<int>{3007}));
 }
 
+// The quotes come back with the connection, before the gateway knows the account again: funds
+// asked then are answered "not logged in" in every window.
+TEST_F(FuturesBooks, AQuoteBeforeTheAccountIsConfirmedOnTheNewConnectionAsksNoFunds) {
+    StockInfo& rb = instrument("rb2409", "SHF", 0);
+    contract("rb2409", "SHFE", 10);
+    book().addPositionData(position("rb2409", "SHFE", true, '1', 2, 2, 72400, 72400), true);
+    FuturesManager::GetInstance().accountConfirmed = false;
+    queries_->sent.clear();
+    quote(rb, {3650, 3600, 1});
+    FuturesSelection::GetInstance().onAdvQuote(&rb);
+    EXPECT_TRUE(queries_->sent.empty());
+
+    FuturesManager::GetInstance().accountConfirmed = true;
+    book().getTotalData();
+    EXPECT_EQ(queries_->sent, (std::vector<int>{3007}));
+}
+
 TEST_F(FuturesBooks, AContractInNoListContributesNothingAndWaitsForNoQuote) {
     quote(instrument("zz2409", "DCE", 0), {10, 9, 1});
     book().addPositionData(position("zz2409", "DCE", true, '1', 1, 1, 10, 10), true);

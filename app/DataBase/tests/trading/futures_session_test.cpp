@@ -262,6 +262,27 @@ TEST_F(FuturesSession, HostDownWarnsAndKeepsTheOverlay) {
     EXPECT_TRUE(posts.errors().empty());
 }
 
+// Another window's request: the reply is judged the same, and nothing of it is shown here.
+TEST_F(FuturesSession, AnErrorNotToBeToldHereShowsNothingAndIsJudgedAlike) {
+    Posts posts({topics::kAddRemindInfo, topics::kShowChangePWD});
+    cache().isShowPswErr = true;
+    const std::vector<std::pair<int, int>> refusals{{6, 3007},   {3, 3515},  {75, 3515},
+                                                    {140, 3515}, {42, 3022}, {-1, 3007}};
+    for (const auto& [error, opcode] : refusals) {
+        SCOPED_TRACE(error);
+        RspInfo refused;
+        refused.ErrorID = error;
+        refused.ErrorMsg = "未登录";
+        EXPECT_FALSE(manager().ErrJudge(refused, opcode, false));
+    }
+    EXPECT_EQ(posts.total(), 0);
+    EXPECT_TRUE(notices_->shown.empty());
+    EXPECT_EQ(requests_->count("3013"), 0);
+    RspInfo known;
+    known.ErrorID = -3;
+    EXPECT_TRUE(manager().ErrJudge(known, 3001, false));
+}
+
 // ---- The login state machine --------------------------------------------------------------
 
 TEST_F(FuturesSession, ALoginRunsFromTheFrontToTheQueriesOfTheBooks) {

@@ -508,7 +508,10 @@ void FuturesPositions::getPositionData() {
 
 void FuturesPositions::getTotalData() {
     const FuturesManager& manager = FuturesManager::GetInstance();
-    if (manager.futuresLoginStatus != FuturesLoginStatus::FAccountOLogIn) return;
+    // A quote that comes back with the connection would ask before the account is known there.
+    if (manager.futuresLoginStatus != FuturesLoginStatus::FAccountOLogIn ||
+        !manager.accountConfirmed)
+        return;
     QryTradingAccount query;
     query.BrokerID = manager.brokerID;
     query.InvestorID = manager.investorID;

@@ -43,8 +43,8 @@ std::shared_ptr<WindowFuturesSession> WindowFuturesSession::make() {
     return book;
 }
 
-bool WindowFuturesSession::ErrJudge(const RspInfo& info, int opcode) {
-    return manager().ErrJudge(info, opcode);
+bool WindowFuturesSession::ErrJudge(const RspInfo& info, int opcode, bool tell) {
+    return manager().ErrJudge(info, opcode, tell);
 }
 
 StockInfo* WindowFuturesSession::getCodeInfo(const std::string& instrumentId) {

@@ -19,7 +19,7 @@ class WindowFuturesSession : public FuturesSessionBook {
   public:
     static std::shared_ptr<WindowFuturesSession> make();
 
-    bool ErrJudge(const RspInfo& info, int opcode) override;
+    bool ErrJudge(const RspInfo& info, int opcode, bool tell) override;
     StockInfo* getCodeInfo(const std::string& instrumentId) override;
 
     void clearLoginTempData() override;

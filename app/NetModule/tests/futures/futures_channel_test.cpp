@@ -68,14 +68,38 @@ TEST_F(FuturesChannel, TheMainWindowHoldsTheSessionRoutinesAndChartWindowsDoNot)
     engine::Engine::Scope chart(open("chart2", 1));
     Posts posts({topics::kShowLog});
     HandleFuturesMetalMsg& handler = HandleFuturesMetalMsg::GetInstance();
-    EXPECT_EQ(handler.handlerCount(), 76u);
-    EXPECT_FALSE(handler.hasHandler(3002));
+    EXPECT_EQ(handler.handlerCount(), 77u);
+    EXPECT_TRUE(handler.hasHandler(3002));
     EXPECT_FALSE(handler.hasHandler(21200));
-    // A status message there is an opcode without an entry; the socket state stays.
+    // A status message there only tells of a closed connection: the window neither marks the
+    // socket nor logs in to the gateway.
     MsgPacket status(nativeRecord(W(3002).u16(2).take(), 3002));
     HandleMsg::GetInstance().route(status);
     EXPECT_EQ(SocketHelper::m_eFutuSocketState(), SocketState::eSocketState_close);
     EXPECT_EQ(handler.received().count(), 1);
+    EXPECT_FALSE(posts.logged("failed handle function(opcode:3002),len:4"));
+    FuturesManager::GetInstance().accountConfirmed = true;
+    MsgPacket closed(nativeRecord(W(3002).u16(4).take(), 3002));
+    HandleMsg::GetInstance().route(closed);
+    EXPECT_FALSE(FuturesManager::GetInstance().accountConfirmed);
+}
+
+// Every window reads every reply: an error is told in the window that asked for it, and a
+// pushed error in the main window, which holds the session.
+TEST_F(FuturesChannel, AnErrorNoRequestOfTheWindowAskedForIsNotToldThere) {
+    const Bytes reply = channelTestHeader(3007, 6, "未登录");
+    const Bytes push = channelTestHeader(3504, 26, "撤单失败");
+    deliver(reply);
+    deliver(push);
+    EXPECT_EQ(books_->told, (std::vector<bool>{false, true}));
+
+    scope_.reset();
+    engine::Engine::Scope chart(open("chart2", 2));
+    auto chartBooks = RecordingBooks::install();
+    deliver(reply);
+    deliver(push);
+    EXPECT_EQ(chartBooks->told, (std::vector<bool>{false, false}));
+    EXPECT_EQ(chartBooks->judged.size(), 2u) << "judged all the same";
 }
 
 TEST_F(FuturesChannel, FuturesOpcodesCountOnlyFromTheFuturesSocket) {

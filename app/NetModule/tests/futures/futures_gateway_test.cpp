@@ -277,6 +277,43 @@ TEST_F(FuturesGatewayLoopback, ARefusedGatewayLoginAllowsANewLogin) {
     EXPECT_EQ(std::count(books_->calls.begin(), books_->calls.end(), "futuresLogin2"), 0);
 }
 
+// A chart window reads the same socket through its own queue: a refused request is told in
+// the window that sent it, and the other reads the reply without a word.
+TEST_F(FuturesGatewayLoopback, ARefusalIsToldInTheWindowThatAskedAlone) {
+    connect();
+    ASSERT_TRUE(pumpUntilCall("futuresInfoCall:last"));
+    engine::Engine& chart = open("chart2", 2);
+    std::shared_ptr<RecordingBooks> chartBooks;
+    {
+        engine::Engine::Scope scope(chart);
+        chartBooks = RecordingBooks::install();
+        SocketHelper::registMsgPacket(2);
+        HandleMsg::GetInstance();
+    }
+    UserPasswordUpdate wrongOld;
+    wrongOld.BrokerID = "9999";
+    wrongOld.InvestorID = "0815";
+    wrongOld.OldPassword = "not-it";
+    wrongOld.NewPassword = "new-pass";
+    const auto refusedIn = [&](engine::Engine& asking) {
+        books_->told.clear();
+        chartBooks->told.clear();
+        {
+            engine::Engine::Scope scope(asking);
+            HandleFuturesMetalMsg::GetInstance().sendHandleFutuPasswordUpdate(wrongOld);
+        }
+        EXPECT_TRUE(engine::testing::pumpUntil(
+            [&] { return !books_->told.empty() && !chartBooks->told.empty(); }, 5000ms));
+        EXPECT_EQ(books_->judged.back().ErrorID, 131);
+        return std::pair{books_->told, chartBooks->told};
+    };
+    using Told = std::vector<bool>;
+    EXPECT_EQ(refusedIn(chart), std::pair(Told{false}, Told{true}));
+    EXPECT_EQ(refusedIn(*engines_.front()), std::pair(Told{true}, Told{false}));
+    engine::Engine::Scope scope(chart);
+    SocketHelper::unregistMsgPacket(2);
+}
+
 TEST_F(FuturesGatewayLoopback, AKickOutClosesTheSocket) {
     connect();
     ASSERT_TRUE(pumpUntilCall("futuresInfoCall:last"));

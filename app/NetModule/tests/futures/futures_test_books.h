@@ -20,6 +20,8 @@ class RecordingBooks : public FuturesSessionBook,
   public:
     std::vector<std::string> calls;
     std::vector<RspInfo> judged;
+    // Whether each judged reply was to be told in this window.
+    std::vector<bool> told;
     std::vector<OrderRtn> orders;
     std::vector<TradeRtn> trades;
     std::vector<InvestorPosition> positions;
@@ -46,8 +48,9 @@ class RecordingBooks : public FuturesSessionBook,
         calls.push_back(name + (r ? "" : ":none") + lastText(last));
     }
 
-    bool ErrJudge(const RspInfo& info, int) override {
+    bool ErrJudge(const RspInfo& info, int, bool tell) override {
         judged.push_back(info);
+        told.push_back(tell);
         return info.ErrorID == 0;
     }
     StockInfo* getCodeInfo(const std::string&) override { return stock.get(); }

@@ -198,7 +198,16 @@ TEST_F(UpdateDialogTest, WhereNoInstallerRunsTheOfferSaysWhereTheVersionIsAndDow
     pumpFor(100ms);
     const std::string where =
         std::string(UpdateManager::kNoInstallerText) + "：https://www.quillon.example/";
-    EXPECT_EQ(reminders, std::vector<std::string>{where});
+    // Said in the dialog, under its button, not in a reminder at the window's corner.
+    EXPECT_TRUE(reminders.empty());
+    QLabel* notice = dialog->notice();
+    ASSERT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text().toStdString(), where);
+    const QRect inPanel(notice->mapTo(dialog->panel(), QPoint()), notice->size());
+    EXPECT_TRUE(dialog->panel()->rect().contains(inPanel));
+    const QRect button(dialog->mainButton()->mapTo(dialog->panel(), QPoint()),
+                       dialog->mainButton()->size());
+    EXPECT_GE(inPanel.top(), button.bottom());
     EXPECT_EQ(service.packageRequests(), 0);
     EXPECT_EQ(completions, 0);
     EXPECT_TRUE(started.empty());

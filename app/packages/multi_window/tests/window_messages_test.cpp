@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QScreen>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,6 +192,72 @@ TEST_F(WindowMessages, CreateOpensAWindowThatStartsWithItsDescriptor) {
     EXPECT_EQ(MultiWindow::current()->key(), "chart4");
     EXPECT_EQ(MultiWindow::current()->index(), 4);
     EXPECT_TRUE(MultiWindow::IsChartWindow());
+}
+
+// The Linux channel names no position: the new window opens centred on the window that asked,
+// whole (with its frame) inside the usable part of that window's screen; one larger than that
+// keeps its top left corner, and its caption, on it.
+TEST_F(WindowMessages, CreateOpensTheWindowCentredOnTheCallerAndWholeOnItsScreen) {
+    Engine& main = openMain();
+    QScreen* screen = main.window().screen();
+    ASSERT_NE(screen, nullptr);
+    const QRect avail = screen->availableGeometry();
+    enum class Where { centred, bottomRight, topLeft };
+    struct Case {
+        const char* name;
+        QRect caller;
+        QSize wanted;
+        Where where;
+    };
+    const QPoint o = avail.topLeft();
+    const Case cases[] = {
+        {"inside", QRect(o + QPoint(100, 50), QSize(400, 300)), {200, 100}, Where::centred},
+        {"caller at the bottom right corner",
+         QRect(avail.bottomRight() - QPoint(299, 199), QSize(300, 200)),
+         {400, 300},
+         Where::bottomRight},
+        {"caller off the top left",
+         QRect(o - QPoint(300, 300), QSize(200, 200)),
+         {300, 200},
+         Where::topLeft},
+        {"larger than the screen", QRect(o + QPoint(10, 10), QSize(200, 200)),
+         avail.size() + QSize(500, 400), Where::topLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        main.window().setGeometry(c.caller);
+        engine::Future<std::shared_ptr<MultiWindow>> created;
+        {
+            Engine::Scope scope(main);
+            created = MultiWindow::create({.key = "chart2",
+                                           .index = 2,
+                                           .data = descriptor("chart2", 2),
+                                           .size = QSizeF(c.wanted)});
+        }
+        ASSERT_TRUE(await(created).ok());
+        Engine* opened = Application::instance()->engine("chart2");
+        ASSERT_NE(opened, nullptr);
+        const QRect frame = opened->window().frameGeometry();
+        if (avail.size().expandedTo(c.wanted) == avail.size()) {
+            EXPECT_TRUE(avail.contains(frame));
+        }
+        EXPECT_EQ(opened->window().size(), c.wanted);
+        switch (c.where) {
+            case Where::centred: {
+                const QPoint off = frame.center() - c.caller.center();
+                EXPECT_LE(off.manhattanLength(), 2) << off.x() << ", " << off.y();
+                break;
+            }
+            case Where::bottomRight:
+                EXPECT_EQ(frame.bottomRight(), avail.bottomRight());
+                break;
+            case Where::topLeft:
+                EXPECT_EQ(frame.topLeft(), avail.topLeft());
+                break;
+        }
+        delete opened;
+        drainEvents();
+    }
 }
 
 TEST_F(WindowMessages, CreateRefusesAnOpenKeyOrABadDescriptor) {
