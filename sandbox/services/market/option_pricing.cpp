@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <utility>
 
 #include "sandbox/services/catalogue/catalogue_generator.h"
@@ -15,9 +16,14 @@ constexpr std::int64_t kChinaOffset = 8 * 3600;
 constexpr std::int64_t kExerciseClose = 15 * 3600;  // the day session's close, China time
 constexpr double kYearSeconds = 365.0 * 86400;
 
-// The index options' series and the index future whose months they follow.
-constexpr std::pair<std::string_view, std::string_view> kIndexSeries[] = {
-    {"IO", "IF"}, {"MO", "IM"}, {"HO", "IH"}};
+// The index options' series, the index future whose months they follow and the index they are
+// written on, where the catalogue lists it (the options tab shows them beside it); the others
+// follow the future of their month.
+struct IndexSeries {
+    std::string_view series, future, index;
+};
+constexpr IndexSeries kIndexSeries[] = {
+    {"IO", "IF", "000300.SH"}, {"MO", "IM", ""}, {"HO", "IH", ""}};
 
 // A year's volatility by product group (the catalogue's sub-class): precious metals, base
 // metals, ferrous, energy and chemicals, farm goods, stock indices, bonds.
@@ -69,9 +75,12 @@ std::optional<std::chrono::year_month_day> exerciseDay(std::string_view monthCon
 
 std::map<std::string, OptionTerms> catalogueOptionTerms(const Catalogue& catalogue) {
     std::map<std::string, int> groups;
-    for (const CatalogueInstrument& one : catalogue.instruments())
+    std::set<std::string> listed;
+    for (const CatalogueInstrument& one : catalogue.instruments()) {
+        listed.insert(one.codeMarket());
         if (one.type == "FUTURES" && !one.subclass.empty())
             groups.emplace(one.codeMarket(), one.subclass.front());
+    }
     std::map<std::string, OptionTerms> out;
     for (const CatalogueInstrument& one : catalogue.instruments()) {
         if (one.type != "OPTION") continue;
@@ -80,12 +89,15 @@ std::map<std::string, OptionTerms> catalogueOptionTerms(const Catalogue& catalog
         const std::optional<int> strike = number(code->strike);
         const auto day = exerciseDay(code->underlying);
         if (!strike || *strike <= 0 || !day) continue;
-        std::string underlying = code->underlying;
-        for (const auto& [series, future] : kIndexSeries)
-            if (productOf(underlying) == series)
-                underlying = std::string(future) + underlying.substr(series.size());
-        underlying += "." + one.market;
-        const auto group = groups.find(underlying);
+        // The product's group, and so its volatility, is that of the future of its month.
+        std::string future = code->underlying + "." + one.market;
+        std::string underlying = future;
+        for (const IndexSeries& index : kIndexSeries) {
+            if (productOf(code->underlying) != index.series) continue;
+            future = std::string(index.future) + future.substr(index.series.size());
+            underlying = listed.contains(std::string(index.index)) ? index.index : future;
+        }
+        const auto group = groups.find(future);
         if (group == groups.end()) continue;
         OptionTerms terms;
         terms.underlying = std::move(underlying);

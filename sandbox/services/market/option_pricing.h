@@ -34,14 +34,16 @@ struct OptionTerms {
     double volatility = 0.2;
 };
 
-// The terms of every option of the catalogue by its code key. An index option follows the index
-// future of its month; each product's options take a volatility fixed for its product group.
+// The terms of every option of the catalogue by its code key. An index option follows its index
+// where the catalogue lists it, else the index future of its month; each product's options take
+// a volatility fixed for its product group.
 std::map<std::string, OptionTerms> catalogueOptionTerms(const Catalogue& catalogue);
 
 // The premium (millionths) with the underlying at `underlying` (millionths) at the moment `now`:
-// undiscounted Black-76, as the options are margined and may be exercised early, so never below
-// the intrinsic value; past the expiry the intrinsic value alone. Rounded to the tick, at least
-// one tick.
+// Black-76 on a future, Black-Scholes on an index, both without an interest rate (the
+// commodity options are margined and may be exercised early, so never below the intrinsic
+// value), where the two are one formula; past the expiry the intrinsic value alone. Rounded to the
+// tick, at least one tick.
 std::int64_t optionPremium(const OptionTerms& terms, std::int64_t underlying, std::int64_t now,
                            std::int64_t tick);
 

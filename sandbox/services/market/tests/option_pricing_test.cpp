@@ -160,17 +160,17 @@ TEST(OptionPricing, CodesNameTheirUnderlyingStrikeSideAndExerciseDay) {
 TEST(OptionPricing, EveryCatalogueOptionFollowsATradedUnderlying) {
     const Catalogue catalogue;
     const auto terms = catalogueOptionTerms(catalogue);
-    std::set<std::string> futures;
+    std::set<std::string> underlyings;
     std::size_t options = 0;
     for (const CatalogueInstrument& one : catalogue.instruments()) {
-        if (one.type == "FUTURES") futures.insert(one.codeMarket());
+        if (one.type == "FUTURES" || one.type == "INDEX") underlyings.insert(one.codeMarket());
         if (one.type != "OPTION") continue;
         ++options;
         ASSERT_TRUE(terms.contains(one.codeMarket())) << one.codeMarket();
     }
     EXPECT_EQ(terms.size(), options);
     for (const auto& [code, one] : terms) {
-        EXPECT_TRUE(futures.contains(one.underlying)) << code << " on " << one.underlying;
+        EXPECT_TRUE(underlyings.contains(one.underlying)) << code << " on " << one.underlying;
         EXPECT_GT(one.volatility, 0) << code;
     }
 
@@ -179,8 +179,11 @@ TEST(OptionPricing, EveryCatalogueOptionFollowsATradedUnderlying) {
     EXPECT_EQ(dalian.strike, 3300 * kPriceUnit);
     EXPECT_TRUE(dalian.call);
     EXPECT_EQ(dalian.expiry, 1724569200) << "2024-08-25 15:00 in China";
-    EXPECT_EQ(terms.at("IO2409-P-3500.CF").underlying, "IF2409.CF");
+    // The CSI 300 options follow the index the options tab shows them with; the others, with no
+    // index listed, the future of their month.
+    EXPECT_EQ(terms.at("IO2409-P-3500.CF").underlying, "000300.SH");
     EXPECT_FALSE(terms.at("IO2409-P-3500.CF").call);
+    EXPECT_EQ(terms.at("MO2408-C-5500.CF").underlying, "IM2408.CF");
     EXPECT_EQ(terms.at("SR409C6500.CZC").expiry, dalian.expiry);
 }
 
