@@ -20,7 +20,7 @@ constexpr double kYearSeconds = 365.0 * 86400;
 // written on, where the catalogue lists it (the options tab shows them beside it); the others
 // follow the future of their month.
 struct IndexSeries {
-    std::string_view series, future, index;
+    std::string_view prefix, future, index;
 };
 constexpr IndexSeries kIndexSeries[] = {
     {"IO", "IF", "000300.SH"}, {"MO", "IM", ""}, {"HO", "IH", ""}};
@@ -92,10 +92,10 @@ std::map<std::string, OptionTerms> catalogueOptionTerms(const Catalogue& catalog
         // The product's group, and so its volatility, is that of the future of its month.
         std::string future = code->underlying + "." + one.market;
         std::string underlying = future;
-        for (const IndexSeries& index : kIndexSeries) {
-            if (productOf(code->underlying) != index.series) continue;
-            future = std::string(index.future) + future.substr(index.series.size());
-            underlying = listed.contains(std::string(index.index)) ? index.index : future;
+        for (const IndexSeries& series : kIndexSeries) {
+            if (productOf(code->underlying) != series.prefix) continue;
+            future = std::string(series.future) + future.substr(series.prefix.size());
+            underlying = listed.contains(std::string(series.index)) ? series.index : future;
         }
         const auto group = groups.find(future);
         if (group == groups.end()) continue;
@@ -106,9 +106,9 @@ std::map<std::string, OptionTerms> catalogueOptionTerms(const Catalogue& catalog
         terms.expiry =
             std::chrono::sys_seconds(std::chrono::sys_days(*day)).time_since_epoch().count() +
             kExerciseClose - kChinaOffset;
-        const auto index = static_cast<std::size_t>(group->second);
+        const auto slot = static_cast<std::size_t>(group->second);
         terms.volatility =
-            index < std::size(kGroupVolatility) ? kGroupVolatility[index] : kOtherVolatility;
+            slot < std::size(kGroupVolatility) ? kGroupVolatility[slot] : kOtherVolatility;
         out.emplace(one.codeMarket(), std::move(terms));
     }
     return out;

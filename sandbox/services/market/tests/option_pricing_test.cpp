@@ -159,32 +159,32 @@ TEST(OptionPricing, CodesNameTheirUnderlyingStrikeSideAndExerciseDay) {
 
 TEST(OptionPricing, EveryCatalogueOptionFollowsATradedUnderlying) {
     const Catalogue catalogue;
-    const auto terms = catalogueOptionTerms(catalogue);
+    const auto all = catalogueOptionTerms(catalogue);
     std::set<std::string> underlyings;
     std::size_t options = 0;
     for (const CatalogueInstrument& one : catalogue.instruments()) {
         if (one.type == "FUTURES" || one.type == "INDEX") underlyings.insert(one.codeMarket());
         if (one.type != "OPTION") continue;
         ++options;
-        ASSERT_TRUE(terms.contains(one.codeMarket())) << one.codeMarket();
+        ASSERT_TRUE(all.contains(one.codeMarket())) << one.codeMarket();
     }
-    EXPECT_EQ(terms.size(), options);
-    for (const auto& [code, one] : terms) {
+    EXPECT_EQ(all.size(), options);
+    for (const auto& [code, one] : all) {
         EXPECT_TRUE(underlyings.contains(one.underlying)) << code << " on " << one.underlying;
         EXPECT_GT(one.volatility, 0) << code;
     }
 
-    const OptionTerms& dalian = terms.at("m2409-C-3300.DCE");
+    const OptionTerms& dalian = all.at("m2409-C-3300.DCE");
     EXPECT_EQ(dalian.underlying, "m2409.DCE");
     EXPECT_EQ(dalian.strike, 3300 * kPriceUnit);
     EXPECT_TRUE(dalian.call);
     EXPECT_EQ(dalian.expiry, 1724569200) << "2024-08-25 15:00 in China";
     // The CSI 300 options follow the index the options tab shows them with; the others, with no
     // index listed, the future of their month.
-    EXPECT_EQ(terms.at("IO2409-P-3500.CF").underlying, "000300.SH");
-    EXPECT_FALSE(terms.at("IO2409-P-3500.CF").call);
-    EXPECT_EQ(terms.at("MO2408-C-5500.CF").underlying, "IM2408.CF");
-    EXPECT_EQ(terms.at("SR409C6500.CZC").expiry, dalian.expiry);
+    EXPECT_EQ(all.at("IO2409-P-3500.CF").underlying, "000300.SH");
+    EXPECT_FALSE(all.at("IO2409-P-3500.CF").call);
+    EXPECT_EQ(all.at("MO2408-C-5500.CF").underlying, "IM2408.CF");
+    EXPECT_EQ(all.at("SR409C6500.CZC").expiry, dalian.expiry);
 }
 
 // A month contract with a call and a put of one strike, as the sandbox lists them.
