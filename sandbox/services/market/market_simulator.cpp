@@ -135,6 +135,7 @@ void MarketSimulator::addInstrument(SimInstrument setup) {
         priceOption(instrument);
         const SimQuote& underlying = instruments_.at(instrument.option->underlying).quote;
         q.prevClose = optionPremium(*instrument.option, underlying.prevClose, start_, q.tick);
+        q.limitBase = underlying.prevClose;
     } else {
         q.last = onTick(setup.startPrice, q.tick);
         // Yesterday's close a few ticks away, so the first change is not zero.

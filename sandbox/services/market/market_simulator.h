@@ -56,6 +56,9 @@ struct SimQuote {
     std::int64_t open = 0;
     std::int64_t low = 0;
     std::int64_t prevClose = 0;
+    // A tenth of it is the day's limit move either way: for an option its underlying's previous
+    // close; 0, its own.
+    std::int64_t limitBase = 0;
     std::int64_t tick = 0;
     int addedInfoKind = 0;
     // 0 open, 1 closed.

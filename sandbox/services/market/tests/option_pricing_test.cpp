@@ -218,6 +218,7 @@ TEST(OptionPricing, TheMarketPricesItsOptionsFromTheUnderlyingAtEveryStep) {
             const std::int64_t spread = q.ask - q.last;
             ASSERT_TRUE(spread == q.tick || spread == 2 * q.tick) << spread;
             ASSERT_EQ(q.bid, std::max(q.tick, q.last - spread));
+            ASSERT_EQ(q.limitBase, market.quote("m2409.DCE")->prevClose) << "its limits";
             ASSERT_EQ(q, *again.quote(instruments[k].codeMarket)) << "the same seed, the same";
         }
         // The lower strike's call is worth at least as much.
