@@ -143,7 +143,7 @@ TEST(OptionPricing, CodesNameTheirUnderlyingStrikeSideAndExerciseDay) {
     }
 
     using namespace std::chrono;
-    const std::pair<const char*, std::optional<year_month_day>> days[] = {
+    const std::pair<const char*, std::optional<year_month_day>> exerciseDays[] = {
         {"m2409", 2024y / August / 25},
         {"SR409", 2024y / August / 25},
         {"cu2501", 2024y / December / 25},
@@ -153,8 +153,8 @@ TEST(OptionPricing, CodesNameTheirUnderlyingStrikeSideAndExerciseDay) {
         {"cu", std::nullopt},
         {"m202409", std::nullopt},
     };
-    for (const auto& [contract, day] : days)
-        EXPECT_EQ(exerciseDay(contract), day) << contract;
+    for (const auto& [contract, expected] : exerciseDays)
+        EXPECT_EQ(exerciseDay(contract), expected) << contract;
 }
 
 TEST(OptionPricing, EveryCatalogueOptionFollowsATradedUnderlying) {
