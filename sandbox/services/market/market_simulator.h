@@ -56,8 +56,8 @@ struct SimQuote {
     std::int64_t open = 0;
     std::int64_t low = 0;
     std::int64_t prevClose = 0;
-    // A tenth of it is the day's limit move either way: for an option its underlying's previous
-    // close; 0, its own.
+    // The price a tenth of which is the day's limit move either way: for an option its
+    // underlying's previous close; 0 for this quote's own.
     std::int64_t limitBase = 0;
     std::int64_t tick = 0;
     int addedInfoKind = 0;

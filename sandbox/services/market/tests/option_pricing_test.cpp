@@ -1,13 +1,16 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <sstream>
 
 #include "sandbox/services/catalogue/catalogue_generator.h"
 #include "sandbox/services/market/market_simulator.h"
 #include "sandbox/services/market/option_pricing.h"
+#include "sandbox/services/optionchain/option_chain_files.h"
 
 namespace quillon::sandbox {
 namespace {
@@ -185,6 +188,37 @@ TEST(OptionPricing, EveryCatalogueOptionFollowsATradedUnderlying) {
     EXPECT_FALSE(all.at("IO2409-P-3500.CF").call);
     EXPECT_EQ(all.at("MO2408-C-5500.CF").underlying, "IM2408.CF");
     EXPECT_EQ(all.at("SR409C6500.CZC").expiry, dalian.expiry);
+}
+
+// The pair files tell every option's exercise day as the prices count down to it.
+TEST(OptionPricing, ThePairFilesExerciseDatesAreTheDaysThePricesExpireOn) {
+    const Catalogue catalogue;
+    const auto all = catalogueOptionTerms(catalogue);
+    const OptionChainFiles chains(catalogue);
+    std::size_t rows = 0;
+    for (const auto& [underlying, body] : chains.files()) {
+        std::istringstream lines(body);
+        std::string line;
+        std::getline(lines, line);  // the header
+        while (std::getline(lines, line)) {
+            // code, market, name, exercise date, ...
+            std::vector<std::string> fields;
+            std::istringstream cells(line);
+            for (std::string cell; std::getline(cells, cell, ',');)
+                fields.push_back(cell);
+            ASSERT_GE(fields.size(), 4u) << line;
+            const OptionTerms& one = all.at(fields[0] + "." + fields[1]);
+            const std::int64_t chinaDay = (one.expiry + 8 * 3600) / kDay * kDay;
+            const std::chrono::year_month_day day{
+                std::chrono::sys_days(std::chrono::days(chinaDay / kDay))};
+            EXPECT_EQ(fields[3], fmt::format("{}-{:02}-{:02}", static_cast<int>(day.year()),
+                                             static_cast<unsigned>(day.month()),
+                                             static_cast<unsigned>(day.day())))
+                << line;
+            ++rows;
+        }
+    }
+    EXPECT_EQ(rows, all.size());
 }
 
 // A month contract with a call and a put of one strike, as the sandbox lists them.
