@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "sandbox/services/catalogue/catalogue_generator.h"
+#include "sandbox/services/futures/futures_books_service.h"
 #include "sandbox/services/market/market_simulator.h"
 #include "sandbox/services/market/option_pricing.h"
 #include "sandbox/services/optionchain/option_chain_files.h"
@@ -190,8 +192,14 @@ TEST(OptionPricing, EveryCatalogueOptionFollowsATradedUnderlying) {
     EXPECT_EQ(all.at("SR409C6500.CZC").expiry, dalian.expiry);
 }
 
-// The pair files tell every option's exercise day as the prices count down to it.
-TEST(OptionPricing, ThePairFilesExerciseDatesAreTheDaysThePricesExpireOn) {
+std::chrono::year_month_day chinaDay(std::int64_t time) {
+    return std::chrono::year_month_day{
+        std::chrono::sys_days(std::chrono::days((time + 8 * 3600) / kDay))};
+}
+
+// The pair files and the broker's option list tell every option's exercise day as the prices
+// count down to it.
+TEST(OptionPricing, TheContractFilesExerciseDatesAreTheDaysThePricesExpireOn) {
     const Catalogue catalogue;
     const auto all = catalogueOptionTerms(catalogue);
     const OptionChainFiles chains(catalogue);
@@ -208,9 +216,7 @@ TEST(OptionPricing, ThePairFilesExerciseDatesAreTheDaysThePricesExpireOn) {
                 fields.push_back(cell);
             ASSERT_GE(fields.size(), 4u) << line;
             const OptionTerms& one = all.at(fields[0] + "." + fields[1]);
-            const std::int64_t chinaDay = (one.expiry + 8 * 3600) / kDay * kDay;
-            const std::chrono::year_month_day day{
-                std::chrono::sys_days(std::chrono::days(chinaDay / kDay))};
+            const std::chrono::year_month_day day = chinaDay(one.expiry);
             EXPECT_EQ(fields[3], fmt::format("{}-{:02}-{:02}", static_cast<int>(day.year()),
                                              static_cast<unsigned>(day.month()),
                                              static_cast<unsigned>(day.day())))
@@ -219,6 +225,29 @@ TEST(OptionPricing, ThePairFilesExerciseDatesAreTheDaysThePricesExpireOn) {
         }
     }
     EXPECT_EQ(rows, all.size());
+
+    // The broker's option list, "…,ProductID,ExpireDate,Underlying,…", says the same day.
+    std::map<std::string, std::int64_t> expiries;
+    for (const auto& [code, one] : all)
+        expiries[code.substr(0, code.rfind('.'))] = one.expiry;
+    std::istringstream list(FuturesBooksFiles::optionList(catalogue, 10));
+    std::string line;
+    std::getline(list, line);
+    std::size_t listed = 0;
+    while (std::getline(list, line)) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');)
+            fields.push_back(cell);
+        ASSERT_GE(fields.size(), 9u) << line;
+        const std::chrono::year_month_day day = chinaDay(expiries.at(fields[0]));
+        EXPECT_EQ(fields[8],
+                  fmt::format("{:04}{:02}{:02}", static_cast<int>(day.year()),
+                              static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day())))
+            << line;
+        ++listed;
+    }
+    EXPECT_EQ(listed, all.size());
 }
 
 // A month contract with a call and a put of one strike, as the sandbox lists them.
