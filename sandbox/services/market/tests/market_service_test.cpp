@@ -281,6 +281,24 @@ TEST(MarketServiceBroadcast, WithoutADeliveryPushesReachTheGatewaysSessions) {
 namespace quillon::sandbox {
 namespace {
 
+// A domestic futures quote (kind 3) of the code, on a tick of one.
+SimQuote domesticQuote(const char* codeMarket) {
+    SimQuote q;
+    q.codeMarket = codeMarket;
+    q.tick = 1'000'000;
+    q.addedInfoKind = 3;
+    return q;
+}
+
+// Reads the full quote's head up to its added information.
+void skipToAddedInfo(BodyReader& r) {
+    r.u16();
+    r.str();
+    for (int i = 0; i < 9; ++i)
+        r.i64();
+    r.u32();
+}
+
 // A domestic contract's limits lie on its tick grid, inside ten percent of the previous close;
 // an option's move as far as its underlying's, and never below one tick.
 TEST(MarketBodies, TheDaysLimitsLieOnTheTickInsideTheRange) {
@@ -296,20 +314,14 @@ TEST(MarketBodies, TheDaysLimitsLieOnTheTickInsideTheRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prevClose);
-        SimQuote q;
-        q.codeMarket = "rb2410.SHF";
+        SimQuote q = domesticQuote("rb2410.SHF");
         q.prevClose = c.prevClose;
         q.limitBase = c.limitBase;
         q.last = c.prevClose;
         q.tick = c.tick;
-        q.addedInfoKind = 3;
         const auto body = market::advQuoteBody(q, 0);
         BodyReader r(body);
-        r.u16();
-        r.str();
-        for (int i = 0; i < 9; ++i)
-            r.i64();
-        r.u32();
+        skipToAddedInfo(r);
         EXPECT_EQ(r.u8(), 3u);
         EXPECT_EQ(r.i64(), c.prevClose);
         EXPECT_EQ(r.i64(), c.up);
@@ -347,21 +359,14 @@ TEST(MarketBodies, TheDepthStartsAtTheQuotesBidAndAsk) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.last);
-        SimQuote q;
-        q.codeMarket = "m2409-C-3300.DCE";
+        SimQuote q = domesticQuote("m2409-C-3300.DCE");
         q.last = c.last;
         q.bid = c.bid;
         q.ask = c.ask;
         q.prevClose = c.last;
-        q.tick = t;
-        q.addedInfoKind = 3;
         const auto body = market::advQuoteBody(q, 0);
         BodyReader r(body);
-        r.u16();
-        r.str();
-        for (int i = 0; i < 9; ++i)
-            r.i64();
-        r.u32();
+        skipToAddedInfo(r);
         r.u8();
         for (int i = 0; i < 9; ++i)
             r.i64();

@@ -192,6 +192,14 @@ TEST(OptionPricing, EveryCatalogueOptionFollowsATradedUnderlying) {
     EXPECT_EQ(all.at("SR409C6500.CZC").expiry, dalian.expiry);
 }
 
+std::vector<std::string> csvFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');)
+        fields.push_back(cell);
+    return fields;
+}
+
 std::chrono::year_month_day chinaDay(std::int64_t time) {
     return std::chrono::year_month_day{
         std::chrono::sys_days(std::chrono::days((time + 8 * 3600) / kDay))};
@@ -210,10 +218,7 @@ TEST(OptionPricing, TheContractFilesExerciseDatesAreTheDaysThePricesExpireOn) {
         std::getline(lines, line);  // the header
         while (std::getline(lines, line)) {
             // code, market, name, exercise date, ...
-            std::vector<std::string> fields;
-            std::istringstream cells(line);
-            for (std::string cell; std::getline(cells, cell, ',');)
-                fields.push_back(cell);
+            const std::vector<std::string> fields = csvFields(line);
             ASSERT_GE(fields.size(), 4u) << line;
             const OptionTerms& one = all.at(fields[0] + "." + fields[1]);
             const std::chrono::year_month_day day = chinaDay(one.expiry);
@@ -235,10 +240,7 @@ TEST(OptionPricing, TheContractFilesExerciseDatesAreTheDaysThePricesExpireOn) {
     std::getline(list, line);
     std::size_t listed = 0;
     while (std::getline(list, line)) {
-        std::vector<std::string> fields;
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, ',');)
-            fields.push_back(cell);
+        const std::vector<std::string> fields = csvFields(line);
         ASSERT_GE(fields.size(), 9u) << line;
         const std::chrono::year_month_day day = chinaDay(expiries.at(fields[0]));
         EXPECT_EQ(fields[8],
