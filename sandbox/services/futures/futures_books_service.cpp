@@ -10,6 +10,7 @@
 
 #include "sandbox/services/catalogue/catalogue_generator.h"
 #include "sandbox/services/futures/futures_gateway_service.h"
+#include "sandbox/services/market/option_pricing.h"
 
 namespace quillon::sandbox {
 namespace {
@@ -66,9 +67,17 @@ std::string FuturesBooksFiles::optionList(const Catalogue& catalogue, int multip
         if (!underlying.empty() && underlying.back() == '-') underlying.pop_back();
         std::string strike = i.code.substr(side + 1);
         if (!strike.empty() && strike.front() == '-') strike.erase(0, 1);
-        out += fmt::format("{},{},{},{},2,{},{},{},20250101,{},{},{}\r\n", i.code,
-                           exchanges().at(i.market), i.code, i.name, multiplier, tick(i),
-                           product(i.code), underlying, strike, i.code[side] == 'C' ? 1 : 2);
+        // The day the option expires on, as its pair file and its prices tell it.
+        const auto day = exerciseDay(underlying);
+        const std::string expire =
+            day ? fmt::format("{:04}{:02}{:02}", static_cast<int>(day->year()),
+                              static_cast<unsigned>(day->month()),
+                              static_cast<unsigned>(day->day()))
+                : "";
+        out +=
+            fmt::format("{},{},{},{},2,{},{},{},{},{},{},{}\r\n", i.code, exchanges().at(i.market),
+                        i.code, i.name, multiplier, tick(i), product(i.code), expire, underlying,
+                        strike, i.code[side] == 'C' ? 1 : 2);
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "sandbox/services/market/market_bodies.h"
 
+#include <algorithm>
+
 #include "sandbox/services/body.h"
 #include "sandbox/services/market/history_files.h"
 
@@ -12,28 +14,37 @@ void writeBar(BodyWriter& w, std::string_view codeMarket, int period, SimBar bar
     writeKLine(w, bar);
 }
 
-// The day's limits, ten percent either side of the previous close, on the tick grid inside it.
+// The day's limits, a tenth of the limit base either side of the previous close (an option
+// moves as far as its underlying may), on the tick grid inside them and at least one tick.
+std::int64_t limitBase(const SimQuote& q) {
+    return q.limitBase > 0 ? q.limitBase : q.prevClose;
+}
 std::int64_t limitUp(const SimQuote& q) {
-    const std::int64_t up = q.prevClose * 11 / 10;
+    const std::int64_t up = (q.prevClose * 10 + limitBase(q)) / 10;
     return q.tick > 0 ? up - up % q.tick : up;
 }
 std::int64_t limitDown(const SimQuote& q) {
-    const std::int64_t down = q.prevClose * 9 / 10;
+    const std::int64_t down = std::max((q.prevClose * 10 - limitBase(q)) / 10, q.tick);
     return q.tick > 0 && down % q.tick != 0 ? down - down % q.tick + q.tick : down;
 }
 
 // The added information of a kind, sized as the terminal reads it; depth levels step one tick
-// away from the last price, each with a made-up volume.
+// away from the quote's bid and ask, each with a made-up volume. A bid level below one tick is
+// none: no price, no volume.
 void writeAddedInfo(BodyWriter& w, const SimQuote& q) {
-    const auto bidAt = [&](int level) { return q.last - level * q.tick; };
-    const auto askAt = [&](int level) { return q.last + level * q.tick; };
+    const auto bidAt = [&](int level) {
+        const std::int64_t price = q.bid - (level - 1) * q.tick;
+        return price >= q.tick ? price : 0;
+    };
+    const auto askAt = [&](int level) { return q.ask + (level - 1) * q.tick; };
     const auto volumeAt = [](int level) { return 10 * level + 5; };
+    const auto bidVolumeAt = [&](int level) { return bidAt(level) > 0 ? volumeAt(level) : 0; };
     switch (q.addedInfoKind) {
         case 1:  // five levels: bid prices, bid volumes, ask prices, ask volumes
             for (int i = 1; i <= 5; ++i)
                 w.u64(bidAt(i));
             for (int i = 1; i <= 5; ++i)
-                w.u64(volumeAt(i));
+                w.u64(bidVolumeAt(i));
             for (int i = 1; i <= 5; ++i)
                 w.u64(askAt(i));
             for (int i = 1; i <= 5; ++i)
@@ -44,7 +55,7 @@ void writeAddedInfo(BodyWriter& w, const SimQuote& q) {
             for (int i = 1; i <= 10; ++i)
                 w.u64(bidAt(i));
             for (int i = 1; i <= 10; ++i)
-                w.u64(volumeAt(i));
+                w.u64(bidVolumeAt(i));
             for (int i = 1; i <= 10; ++i)
                 w.u64(askAt(i));
             for (int i = 1; i <= 10; ++i)
@@ -76,7 +87,7 @@ void writeAddedInfo(BodyWriter& w, const SimQuote& q) {
             for (int i = 1; i <= 5; ++i)
                 w.u64(bidAt(i));
             for (int i = 1; i <= 5; ++i)
-                w.u64(volumeAt(i));
+                w.u64(bidVolumeAt(i));
             w.i64(q.volume * q.last / 1000)
                 .i64(3)
                 .i64(1)

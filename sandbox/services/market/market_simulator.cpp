@@ -93,9 +93,13 @@ std::vector<SimInstrument> defaultInstruments() {
     for (const auto& one : out)
         listed.insert(one.codeMarket);
     const Catalogue catalogue;
-    for (const CatalogueInstrument& one : catalogue.instruments())
-        if (listed.insert(one.codeMarket()).second)
-            out.push_back({one.codeMarket(), one.tick, one.startPrice, one.addedInfoKind});
+    const std::map<std::string, OptionTerms> options = catalogueOptionTerms(catalogue);
+    for (const CatalogueInstrument& one : catalogue.instruments()) {
+        if (!listed.insert(one.codeMarket()).second) continue;
+        out.push_back({one.codeMarket(), one.tick, one.startPrice, one.addedInfoKind});
+        if (const auto terms = options.find(one.codeMarket()); terms != options.end())
+            out.back().option = terms->second;
+    }
     return out;
 }
 
@@ -103,35 +107,67 @@ MarketSimulator::MarketSimulator(std::vector<SimInstrument> instruments, Setting
     : settings_(std::move(settings)),
       start_(settings_.clock ? settings_.clock() : settings_.startTime),
       now_(start_) {
-    for (const SimInstrument& setup : instruments) {
-        Instrument instrument;
-        instrument.random.seed(seedFor(settings_.seed, setup.codeMarket));
-        SimQuote& q = instrument.quote;
-        q.codeMarket = setup.codeMarket;
-        q.tick = setup.tick > 0 ? setup.tick : 1;
-        q.addedInfoKind = setup.addedInfoKind;
+    // The options last: each starts from where its underlying stands.
+    std::set<std::string> codes;
+    for (const SimInstrument& setup : instruments)
+        codes.insert(setup.codeMarket);
+    std::vector<SimInstrument> options;
+    for (SimInstrument& setup : instruments) {
+        if (setup.option && !codes.contains(setup.option->underlying)) setup.option.reset();
+        if (setup.option)
+            options.push_back(std::move(setup));
+        else
+            addInstrument(std::move(setup));
+    }
+    for (SimInstrument& setup : options)
+        addInstrument(std::move(setup));
+}
+
+void MarketSimulator::addInstrument(SimInstrument setup) {
+    Instrument instrument;
+    instrument.random.seed(seedFor(settings_.seed, setup.codeMarket));
+    instrument.option = std::move(setup.option);
+    SimQuote& q = instrument.quote;
+    q.codeMarket = setup.codeMarket;
+    q.tick = setup.tick > 0 ? setup.tick : 1;
+    q.addedInfoKind = setup.addedInfoKind;
+    if (instrument.option) {
+        priceOption(instrument);
+        const SimQuote& underlying = instruments_.at(instrument.option->underlying).quote;
+        q.prevClose = optionPremium(*instrument.option, underlying.prevClose, start_, q.tick);
+        q.limitBase = underlying.prevClose;
+    } else {
         q.last = onTick(setup.startPrice, q.tick);
         // Yesterday's close a few ticks away, so the first change is not zero.
         q.prevClose = onTick(q.last - (draw(instrument.random, 41) - 20) * q.tick, q.tick);
-        q.open = q.high = q.low = q.last;
         q.bid = std::max(q.tick, q.last - q.tick);
         q.ask = q.last + q.tick;
-        instrument.startPrice = q.last;
-        if (settings_.tradingHours) instrument.hours = settings_.tradingHours(setup.codeMarket);
-        const std::vector<SimBar> minutes = minuteHistory(setup.codeMarket, instrument);
-        openDay(instrument, minutes);
-        rollBars(instrument);
-        for (auto& [period, bar] : instrument.bars) {
-            // A bar of up to a day holds the minutes of it that passed before the start.
-            if (period <= kDayPeriod) foldMinutes(bar, minutes);
-            if (period < kDayPeriod) continue;
-            // The day's bar and the longer ones hold the whole day so far.
-            bar.high = std::max(bar.high, q.high);
-            bar.low = std::min(bar.low, q.low);
-            if (period == kDayPeriod) bar.open = q.open;
-        }
-        instruments_.emplace(setup.codeMarket, std::move(instrument));
     }
+    q.open = q.high = q.low = q.last;
+    instrument.startPrice = q.last;
+    if (settings_.tradingHours) instrument.hours = settings_.tradingHours(setup.codeMarket);
+    const std::vector<SimBar> minutes = minuteHistory(setup.codeMarket, instrument);
+    openDay(instrument, minutes);
+    rollBars(instrument);
+    for (auto& [period, bar] : instrument.bars) {
+        // A bar of up to a day holds the minutes of it that passed before the start.
+        if (period <= kDayPeriod) foldMinutes(bar, minutes);
+        if (period < kDayPeriod) continue;
+        // The day's bar and the longer ones hold the whole day so far.
+        bar.high = std::max(bar.high, q.high);
+        bar.low = std::min(bar.low, q.low);
+        if (period == kDayPeriod) bar.open = q.open;
+    }
+    instruments_.emplace(setup.codeMarket, std::move(instrument));
+}
+
+void MarketSimulator::priceOption(Instrument& instrument) {
+    SimQuote& q = instrument.quote;
+    const std::int64_t underlying = instruments_.at(instrument.option->underlying).quote.last;
+    q.last = optionPremium(*instrument.option, underlying, now_, q.tick);
+    const std::int64_t spread = (1 + draw(instrument.random, 2)) * q.tick;
+    q.bid = std::max(q.tick, q.last - spread);
+    q.ask = q.last + spread;
 }
 
 std::int64_t MarketSimulator::onTick(std::int64_t price, std::int64_t tick) {
@@ -157,25 +193,35 @@ void MarketSimulator::step() {
     // A clock that stands still or goes back never moves the market's back.
     now_ = settings_.clock ? std::max(now_, settings_.clock()) : now_ + settings_.stepSeconds;
     const std::int64_t span = 2 * settings_.maxTicksPerStep + 1;
-    for (auto& [key, instrument] : instruments_) {
-        // Out of its sessions an instrument's quote and bars stand where they closed.
-        if (!trades(instrument, now_)) continue;
-        SimQuote& q = instrument.quote;
+    // The options after the rest, each from where its underlying moved to.
+    for (const bool options : {false, true})
+        for (auto& [key, instrument] : instruments_) {
+            // Out of its sessions an instrument's quote and bars stand where they closed.
+            if (instrument.option.has_value() != options || !trades(instrument, now_)) continue;
+            advance(instrument, span);
+        }
+}
+
+void MarketSimulator::advance(Instrument& instrument, std::int64_t span) {
+    SimQuote& q = instrument.quote;
+    if (instrument.option) {
+        priceOption(instrument);
+    } else {
         const std::int64_t ticks = draw(instrument.random, span) - settings_.maxTicksPerStep;
         q.last = onTick(q.last + ticks * q.tick, q.tick);
         q.bid = std::max(q.tick, q.last - q.tick);
         q.ask = q.last + q.tick;
-        q.high = std::max(q.high, q.last);
-        q.low = std::min(q.low, q.last);
-        const std::int64_t traded = 1 + draw(instrument.random, 50);
-        q.volume += traded;
-        rollBars(instrument);
-        for (auto& [period, bar] : instrument.bars) {
-            bar.high = std::max(bar.high, q.last);
-            bar.low = std::min(bar.low, q.last);
-            bar.close = q.last;
-            bar.volume += traded;
-        }
+    }
+    q.high = std::max(q.high, q.last);
+    q.low = std::min(q.low, q.last);
+    const std::int64_t traded = 1 + draw(instrument.random, 50);
+    q.volume += traded;
+    rollBars(instrument);
+    for (auto& [period, bar] : instrument.bars) {
+        bar.high = std::max(bar.high, q.last);
+        bar.low = std::min(bar.low, q.last);
+        bar.close = q.last;
+        bar.volume += traded;
     }
 }
 
@@ -275,6 +321,7 @@ std::vector<SimBar> MarketSimulator::minuteHistory(const std::string& codeMarket
 
 std::vector<SimBar> MarketSimulator::historyBars(const std::string& codeMarket,
                                                  const Instrument& instrument, int period) const {
+    if (instrument.option) return optionHistory(codeMarket, instrument, period);
     const std::int64_t length = periodSeconds(period);
     const std::int64_t startOpen = barOpenTime(start_, period);
     const std::int64_t room = std::max<std::int64_t>(0, (startOpen - kHistoryFloor) / length);
@@ -326,6 +373,41 @@ std::vector<SimBar> MarketSimulator::historyBars(const std::string& codeMarket,
         bars.resize(kept);
     }
     bars.insert(bars.end(), made.begin(), made.end());
+    return bars;
+}
+
+std::vector<SimBar> MarketSimulator::optionHistory(const std::string& codeMarket,
+                                                   const Instrument& instrument, int period) const {
+    const OptionTerms& terms = *instrument.option;
+    const std::int64_t tick = instrument.quote.tick;
+    std::vector<SimBar> bars =
+        historyBars(terms.underlying, instruments_.at(terms.underlying), period);
+    const std::size_t count = bars.size();
+    // Each bar priced from the underlying's at its open; a put's high is where the underlying
+    // was lowest. Volumes are drawn as any instrument's history draws them.
+    std::mt19937_64 random(
+        seedFor(settings_.seed ^ static_cast<std::uint64_t>(period), codeMarket + "#history"));
+    for (SimBar& bar : bars) {
+        const auto premium = [&](std::int64_t underlying) {
+            return optionPremium(terms, underlying, bar.time, tick);
+        };
+        const std::int64_t high = premium(terms.call ? bar.high : bar.low);
+        const std::int64_t low = premium(terms.call ? bar.low : bar.high);
+        bar = {
+            bar.time, high, premium(bar.open), low, premium(bar.close), 100 + draw(random, 5000)};
+    }
+    // Up to a day, the bars the minutes cover are made of the option's own minutes, so that every
+    // period tells the same prices.
+    if (period > 1 && period <= kDayPeriod) {
+        const std::vector<SimBar> made = barsOfMinutes(optionHistory(codeMarket, instrument, 1),
+                                                       period, barOpenTime(start_, period));
+        if (!made.empty()) {
+            std::erase_if(bars, [&](const SimBar& bar) { return bar.time >= made.front().time; });
+            bars.insert(bars.end(), made.begin(), made.end());
+            if (bars.size() > count)
+                bars.erase(bars.begin(), bars.end() - static_cast<std::ptrdiff_t>(count));
+        }
+    }
     return bars;
 }
 

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "sandbox/services/market/option_pricing.h"
+
 namespace quillon::sandbox {
 
 // Prices here are integers in millionths: the wire's price times 1,000,000.
@@ -23,6 +25,8 @@ struct SimInstrument {
     // The added information its full quotes carry: 0 none, 1 stock exchange, 2 bank precious
     // metal, 3 domestic futures, 4 foreign futures.
     int addedInfoKind = 0;
+    // An option whose underlying the market trades is priced from it instead of walking.
+    std::optional<OptionTerms> option;
 };
 
 // The instruments the sandbox trades unless told otherwise: a few well-known ones first, then
@@ -52,11 +56,16 @@ struct SimQuote {
     std::int64_t open = 0;
     std::int64_t low = 0;
     std::int64_t prevClose = 0;
+    // The price a tenth of which is the day's limit move either way: for an option its
+    // underlying's previous close; 0 for this quote's own.
+    std::int64_t limitBase = 0;
     std::int64_t tick = 0;
     int addedInfoKind = 0;
     // 0 open, 1 closed.
     int tradeState = 0;
     std::int64_t nextOpenTime = 0;
+
+    bool operator==(const SimQuote&) const = default;
 };
 
 // Whether an instrument trades at a moment (Unix seconds).
@@ -82,8 +91,9 @@ struct MarketSettings {
 
 // A deterministic market: every instrument walks from its start price in steps of whole ticks,
 // drawn from its own generator seeded by the market's seed and the instrument's code key, so
-// the same seed always gives the same prices. The clock is simulated (each step moves it on by
-// the step length) or the one the settings give.
+// the same seed always gives the same prices. An option on a traded underlying is priced from
+// it at every step and over its whole history, with a spread of one or two ticks drawn alike. The
+// clock is simulated (each step moves it on by the step length) or the one the settings give.
 class MarketSimulator {
   public:
     using Settings = MarketSettings;
@@ -141,7 +151,17 @@ class MarketSimulator {
         std::map<int, std::vector<SimBar>> closed;  // the bars finished since the start
         std::int64_t startPrice = 0;
         TradingHours hours;
+        // Set only when the market trades the underlying.
+        std::optional<OptionTerms> option;
     };
+
+    void addInstrument(SimInstrument setup);
+    // One step of the instrument: its walk, or its price from the underlying.
+    void advance(Instrument& instrument, std::int64_t span);
+    // The option's last price and spread from where its underlying stands now.
+    void priceOption(Instrument& instrument);
+    std::vector<SimBar> optionHistory(const std::string& codeMarket, const Instrument& instrument,
+                                      int period) const;
 
     std::vector<SimBar> historyBars(const std::string& codeMarket, const Instrument& instrument,
                                     int period) const;

@@ -5,36 +5,18 @@
 #include <optional>
 #include <set>
 
+#include "sandbox/services/market/option_pricing.h"
 #include "sandbox/services/quotelist/quote_wall_files.h"
 
 namespace quillon::sandbox {
 namespace {
 
-struct OptionCode {
-    std::string underlying;
-    std::string strike;
-    bool call = false;
-};
-
-// "m2409-C-3300" and "cu2408C78000": the underlying month contract, the strike and the side.
-std::optional<OptionCode> parseOption(const std::string& code) {
-    if (const std::size_t dash = code.find('-'); dash != std::string::npos) {
-        if (code.size() < dash + 4 || code[dash + 2] != '-') return std::nullopt;
-        return OptionCode{code.substr(0, dash), code.substr(dash + 3), code[dash + 1] == 'C'};
-    }
-    const std::size_t side = code.find_last_of("CP");
-    if (side == std::string::npos || side == 0 || side + 1 >= code.size()) return std::nullopt;
-    return OptionCode{code.substr(0, side), code.substr(side + 1), code[side] == 'C'};
-}
-
-// The exercise date of a month contract "cu2408": the 25th of the month before.
+// The exercise date the pair file writes, "2024-08-25"; "--" for a code without a month.
 std::string exerciseDate(const std::string& underlying) {
-    const std::size_t digits = underlying.find_first_of("0123456789");
-    if (digits == std::string::npos || underlying.size() < digits + 4) return "--";
-    const int year = 2000 + std::stoi(underlying.substr(digits, 2));
-    const int month = std::stoi(underlying.substr(digits + 2, 2));
-    return month == 1 ? fmt::format("{}-12-25", year - 1)
-                      : fmt::format("{}-{:02}-25", year, month - 1);
+    const auto day = exerciseDay(underlying);
+    if (!day) return "--";
+    return fmt::format("{}-{:02}-{:02}", static_cast<int>(day->year()),
+                       static_cast<unsigned>(day->month()), static_cast<unsigned>(day->day()));
 }
 
 }  // namespace
@@ -52,7 +34,7 @@ OptionChainFiles::OptionChainFiles(const Catalogue& catalogue) {
     std::map<std::string, std::vector<std::string>> byExchange;
     for (const CatalogueInstrument& one : catalogue.instruments()) {
         if (one.type != "OPTION") continue;
-        const std::optional<OptionCode> option = parseOption(one.code);
+        const std::optional<OptionCode> option = parseOptionCode(one.code);
         if (!option) continue;
         const std::string underlying = option->underlying + "." + one.market;
         // An index option's series month ("IO2409.CF") is no instrument of its own.

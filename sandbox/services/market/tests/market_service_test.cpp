@@ -281,35 +281,103 @@ TEST(MarketServiceBroadcast, WithoutADeliveryPushesReachTheGatewaysSessions) {
 namespace quillon::sandbox {
 namespace {
 
-// A domestic contract's limits lie on its tick grid, inside ten percent of the previous close.
+// A domestic futures quote (kind 3) of the code, on a tick of one.
+SimQuote domesticQuote(const char* codeMarket) {
+    SimQuote q;
+    q.codeMarket = codeMarket;
+    q.tick = 1'000'000;
+    q.addedInfoKind = 3;
+    return q;
+}
+
+// Reads the full quote's head up to its added information.
+void skipToAddedInfo(BodyReader& r) {
+    r.u16();
+    r.str();
+    for (int i = 0; i < 9; ++i)
+        r.i64();
+    r.u32();
+}
+
+// A domestic contract's limits lie on its tick grid, inside ten percent of the previous close;
+// an option's move as far as its underlying's, and never below one tick.
 TEST(MarketBodies, TheDaysLimitsLieOnTheTickInsideTheRange) {
     struct Case {
-        std::int64_t prevClose, tick, up, down;
+        std::int64_t prevClose, limitBase, tick, up, down;
     };
     const Case cases[] = {
-        {3668'000'000, 1'000'000, 4034'000'000, 3302'000'000},
-        {3670'000'000, 1'000'000, 4037'000'000, 3303'000'000},
-        {560'010'000, 20'000, 616'000'000, 504'020'000},
+        {3668'000'000, 0, 1'000'000, 4034'000'000, 3302'000'000},
+        {3670'000'000, 0, 1'000'000, 4037'000'000, 3303'000'000},
+        {560'010'000, 0, 20'000, 616'000'000, 504'020'000},
+        {84'000'000, 3305'000'000, 1'000'000, 414'000'000, 1'000'000},
+        {500'000'000, 3305'000'000, 1'000'000, 830'000'000, 170'000'000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prevClose);
-        SimQuote q;
-        q.codeMarket = "rb2410.SHF";
+        SimQuote q = domesticQuote("rb2410.SHF");
         q.prevClose = c.prevClose;
+        q.limitBase = c.limitBase;
         q.last = c.prevClose;
         q.tick = c.tick;
-        q.addedInfoKind = 3;
         const auto body = market::advQuoteBody(q, 0);
         BodyReader r(body);
-        r.u16();
-        r.str();
-        for (int i = 0; i < 9; ++i)
-            r.i64();
-        r.u32();
+        skipToAddedInfo(r);
         EXPECT_EQ(r.u8(), 3u);
         EXPECT_EQ(r.i64(), c.prevClose);
         EXPECT_EQ(r.i64(), c.up);
         EXPECT_EQ(r.i64(), c.down);
+        EXPECT_TRUE(r.ok());
+    }
+}
+
+// The five levels start at the quote's bid and ask; an option quoted at one tick has no bids.
+TEST(MarketBodies, TheDepthStartsAtTheQuotesBidAndAsk) {
+    struct Case {
+        std::int64_t last, bid, ask;
+        std::int64_t bids[5], bidVolumes[5], asks[5];
+    };
+    constexpr std::int64_t t = 1'000'000;
+    const Case cases[] = {
+        {84 * t,
+         82 * t,
+         86 * t,
+         {82 * t, 81 * t, 80 * t, 79 * t, 78 * t},
+         {15, 25, 35, 45, 55},
+         {86 * t, 87 * t, 88 * t, 89 * t, 90 * t}},
+        {3 * t,
+         2 * t,
+         4 * t,
+         {2 * t, 1 * t, 0, 0, 0},
+         {15, 25, 0, 0, 0},
+         {4 * t, 5 * t, 6 * t, 7 * t, 8 * t}},
+        {1 * t,
+         1 * t,
+         3 * t,
+         {1 * t, 0, 0, 0, 0},
+         {15, 0, 0, 0, 0},
+         {3 * t, 4 * t, 5 * t, 6 * t, 7 * t}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        SimQuote q = domesticQuote("m2409-C-3300.DCE");
+        q.last = c.last;
+        q.bid = c.bid;
+        q.ask = c.ask;
+        q.prevClose = c.last;
+        const auto body = market::advQuoteBody(q, 0);
+        BodyReader r(body);
+        skipToAddedInfo(r);
+        r.u8();
+        for (int i = 0; i < 9; ++i)
+            r.i64();
+        for (const std::int64_t ask : c.asks)
+            EXPECT_EQ(r.u64(), static_cast<std::uint64_t>(ask));
+        for (int i = 0; i < 5; ++i)
+            r.u64();
+        for (const std::int64_t bid : c.bids)
+            EXPECT_EQ(r.u64(), static_cast<std::uint64_t>(bid));
+        for (const std::int64_t volume : c.bidVolumes)
+            EXPECT_EQ(r.u64(), static_cast<std::uint64_t>(volume));
         EXPECT_TRUE(r.ok());
     }
 }
