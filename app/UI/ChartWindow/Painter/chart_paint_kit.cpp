@@ -321,7 +321,6 @@ std::uint32_t ThinLines::paletteOf(std::uint32_t argb) {
 }
 
 void ThinLines::clear() {
-    segments_.clear();
     for (std::size_t b = 0; b < used_ && b < bands_.size(); ++b)
         bands_[b].clear();
     used_ = 0;
@@ -378,11 +377,9 @@ bool ThinLines::add(std::span<const QPointF> points, const QPen& pen) {
         rowFirst = std::max(rowFirst, clip_.top());
         rowLast = std::min(rowLast, clip_.bottom());
         if (rowFirst > rowLast) continue;
-        const auto index = static_cast<std::uint32_t>(segments_.size());
-        segments_.push_back(s);
         const auto lastBand = static_cast<std::size_t>(rowLast / kBandRows);
         for (auto b = static_cast<std::size_t>(rowFirst / kBandRows); b <= lastBand; ++b)
-            bands_[b].push_back(index);
+            bands_[b].push_back(s);
         used_ = std::max(used_, lastBand + 1);
     }
     return true;
@@ -472,8 +469,7 @@ void ThinLines::flush() {
     if (pixels_)
         for (std::size_t b = 0; b < used_; ++b) {
             const int top = static_cast<int>(b) * kBandRows;
-            for (const std::uint32_t index : bands_[b]) {
-                const Segment& s = segments_[index];
+            for (const Segment& s : bands_[b]) {
                 if (s.inside)
                     drawBand<false>(s, top, top + kBandRows - 1);
                 else

@@ -163,9 +163,10 @@ class ThinLines {
     QRect clip_;
     QPointF shift_;
     double top_ = 0;
-    std::vector<Segment> segments_;
-    std::vector<Palette> palettes_;                  // kept between frames, one per colour
-    std::vector<std::vector<std::uint32_t>> bands_;  // segment indices by band of rows
+    std::vector<Palette> palettes_;  // kept between frames, one per colour
+    // By band of rows, the segments over it in the order they were added, each where it is
+    // drawn: read in turn, not fetched from all over a list of them.
+    std::vector<std::vector<Segment>> bands_;
     std::size_t used_ = 0;
 };
 
