@@ -229,11 +229,11 @@ void blendPairs(std::uint32_t* p, std::uint32_t* q, std::uint32_t alphaP, std::u
     const auto weights = [](std::uint32_t alpha) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kPairWeights[alpha]));
     };
-    const __m128i round = _mm_set1_epi16(0x80);
+    const __m128i half = _mm_set1_epi16(0x80);
     __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(both, zero), weights(alphaP));
     __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(both, zero), weights(alphaQ));
-    low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), round), 8);
-    high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), round), 8);
+    low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
+    high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
     const __m128i added =
         _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&shares[alphaP])),
                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&shares[alphaQ])));
