@@ -187,9 +187,11 @@ int toFixed26(double v) {
     return static_cast<int>(v * 64.);
 }
 
+// x * 65536 / y truncated, as the engine's integer division gives it, for |x| <= |y| < 2^19:
+// the quotient is at most 2^16 and at least 1/y from any whole number it does not equal, far
+// more than a double's rounding moves it, and the divider takes a fraction of the time.
 int fixedDiv(int x, int y) {
-    if (std::abs(x) > 0x7fff) return static_cast<int>(static_cast<std::int64_t>(x) * 65536 / y);
-    return x * 65536 / y;
+    return static_cast<int>(static_cast<double>(x) * 65536. / static_cast<double>(y));
 }
 
 // The two pixels a steep line covers in one row blended at once, each channel exactly as
@@ -217,6 +219,29 @@ void blendPair(std::uint32_t* p, std::uint32_t alpha, std::uint32_t left, std::u
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_add_epi32(t, shares));
 }
 
+// Two rows' pixel pairs at once (p and q lie in different rows), the alphas and the colour's
+// shares as blendPair takes them, the shares of each alpha side by side.
+void blendPairs(std::uint32_t* p, std::uint32_t* q, std::uint32_t alphaP, std::uint32_t alphaQ,
+                const std::uint64_t* shares) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i both = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i*>(p)),
+                                            _mm_loadl_epi64(reinterpret_cast<__m128i*>(q)));
+    const auto weights = [](std::uint32_t alpha) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kPairWeights[alpha]));
+    };
+    const __m128i half = _mm_set1_epi16(0x80);
+    __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(both, zero), weights(alphaP));
+    __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(both, zero), weights(alphaQ));
+    low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
+    high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
+    const __m128i added =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&shares[alphaP])),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&shares[alphaQ])));
+    const __m128i t = _mm_add_epi32(_mm_packus_epi16(low, high), added);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), t);
+    _mm_storeh_pd(reinterpret_cast<double*>(q), _mm_castsi128_pd(t));
+}
+
 // The same for any two coverages, as at a line's ends: each pixel keeps 255 - its coverage of
 // itself and takes the colour's share at that coverage.
 void blendCovered(std::uint32_t* p, const std::uint32_t* colors, std::uint32_t left,
@@ -241,6 +266,17 @@ void blendPair(std::uint32_t* p, std::uint32_t alpha, std::uint32_t left, std::u
     p[1] = right + byteMul(p[1], 255 - alpha);
 }
 
+void blendPairs(std::uint32_t* p, std::uint32_t* q, std::uint32_t alphaP, std::uint32_t alphaQ,
+                const std::uint64_t* shares) {
+    const auto one = [&](std::uint32_t* at, std::uint32_t alpha) {
+        const std::uint64_t share = shares[alpha];
+        blendPair(at, alpha, static_cast<std::uint32_t>(share),
+                  static_cast<std::uint32_t>(share >> 32));
+    };
+    one(p, alphaP);
+    one(q, alphaQ);
+}
+
 void blendCovered(std::uint32_t* p, const std::uint32_t* colors, std::uint32_t left,
                   std::uint32_t right) {
     p[0] = colors[left] + byteMul(p[0], 255 - left);
@@ -251,6 +287,7 @@ void blendCovered(std::uint32_t* p, const std::uint32_t* colors, std::uint32_t l
 constexpr int kBandRows = 32;
 // Far enough inside the range where the fixed-point steps cannot overflow.
 constexpr double kFar = 8000;
+constexpr std::size_t kPalettes = 32;
 
 }  // namespace
 
@@ -266,12 +303,24 @@ bool ThinLines::begin(QPainter& painter, double top) {
     pixels_ = reinterpret_cast<std::uint32_t*>(image.bits());
     stride_ = image.bytesPerLine() / 4;
     bands_.resize(static_cast<std::size_t>(image.height() / kBandRows + 1));
+    // A chart's few line colours stay from frame to frame; a long run of others starts over.
+    if (palettes_.size() > kPalettes) palettes_.clear();
     return true;
 }
 
+std::uint32_t ThinLines::paletteOf(std::uint32_t argb) {
+    for (std::size_t i = 0; i < palettes_.size(); ++i)
+        if (palettes_[i].argb == argb) return static_cast<std::uint32_t>(i);
+    Palette& palette = palettes_.emplace_back();
+    palette.argb = argb;
+    for (std::uint32_t c = 0; c < palette.colors.size(); ++c)
+        palette.colors[c] = byteMul(argb, c);
+    for (std::uint32_t a = 0; a < palette.pairs.size(); ++a)
+        palette.pairs[a] = palette.colors[255 - a] | std::uint64_t{palette.colors[a]} << 32;
+    return static_cast<std::uint32_t>(palettes_.size() - 1);
+}
+
 void ThinLines::clear() {
-    segments_.clear();
-    colors_.clear();
     for (std::size_t b = 0; b < used_ && b < bands_.size(); ++b)
         bands_[b].clear();
     used_ = 0;
@@ -289,12 +338,7 @@ bool ThinLines::add(std::span<const QPointF> points, const QPen& pen) {
         const double x = p.x() + shift_.x(), y = p.y() + shift_.y();
         if (!(x >= left && x <= right && y >= top && y <= bottom)) return false;
     }
-    // The colour at every coverage, as the engine scales it for each pixel.
-    const std::uint32_t argb = colour.toArgb32();
-    auto& colors = colors_.emplace_back();
-    for (std::uint32_t c = 0; c < colors.size(); ++c)
-        colors[c] = byteMul(argb, c);
-    const auto color = static_cast<std::uint32_t>(colors_.size() - 1);
+    const std::uint32_t color = paletteOf(colour.toArgb32());
     const auto point = [&](std::size_t i) {
         return std::pair(toFixed26(points[i].x() + shift_.x()),
                          toFixed26(points[i].y() + shift_.y()));
@@ -333,11 +377,9 @@ bool ThinLines::add(std::span<const QPointF> points, const QPen& pen) {
         rowFirst = std::max(rowFirst, clip_.top());
         rowLast = std::min(rowLast, clip_.bottom());
         if (rowFirst > rowLast) continue;
-        const auto index = static_cast<std::uint32_t>(segments_.size());
-        segments_.push_back(s);
         const auto lastBand = static_cast<std::size_t>(rowLast / kBandRows);
         for (auto b = static_cast<std::size_t>(rowFirst / kBandRows); b <= lastBand; ++b)
-            bands_[b].push_back(index);
+            bands_[b].push_back(s);
         used_ = std::max(used_, lastBand + 1);
     }
     return true;
@@ -378,7 +420,8 @@ void ThinLines::step(const Segment& s, const std::uint32_t* colors, int major, s
 
 template <bool Checked>
 void ThinLines::drawBand(const Segment& s, int top, int bottom) const {
-    const std::uint32_t* colors = colors_[s.color].data();
+    const Palette& palette = palettes_[s.color];
+    const std::uint32_t* colors = palette.colors.data();
     // Steps at from (with the start's share), up to to (with the end's share, when any).
     const int last = s.shareEnd ? s.to : std::max(s.from, s.to - 1);
     const auto share = [&](int major) -> std::uint32_t {
@@ -397,13 +440,26 @@ void ThinLines::drawBand(const Segment& s, int top, int bottom) const {
     int y = first;
     if (y == s.from) step<Checked>(s, colors, y++, s.shareStart, top, bottom);
     const int middleEnd = std::min(end, s.to - 1);
-    std::uint32_t* row = pixels_ + stride_ * y;
-    for (int at = s.at + (y - s.from) * s.inc; y <= middleEnd; ++y, at += s.inc, row += stride_) {
-        if constexpr (Checked) {
+    if constexpr (Checked) {
+        for (; y <= middleEnd; ++y)
             step<Checked>(s, colors, y, 64, top, bottom);
-        } else {
+    } else {
+        // Two rows at a time; locals, as the pixels written might otherwise be the members.
+        const qsizetype stride = stride_;
+        const int inc = s.inc;
+        const std::uint64_t* pairs = palette.pairs.data();
+        std::uint32_t* row = pixels_ + stride * y;
+        int at = s.at + (y - s.from) * inc;
+        for (; y < middleEnd; y += 2, at += 2 * inc, row += 2 * stride) {
+            const int next = at + inc;
+            blendPairs(row + (at >> 16), row + stride + (next >> 16),
+                       static_cast<std::uint8_t>(at >> 8), static_cast<std::uint8_t>(next >> 8),
+                       pairs);
+        }
+        if (y == middleEnd) {
             const std::uint32_t alpha = static_cast<std::uint8_t>(at >> 8);
             blendPair(row + (at >> 16), alpha, colors[255 - alpha], colors[alpha]);
+            ++y;
         }
     }
     if (y <= end && y == s.to) step<Checked>(s, colors, y, s.shareEnd, top, bottom);
@@ -413,8 +469,7 @@ void ThinLines::flush() {
     if (pixels_)
         for (std::size_t b = 0; b < used_; ++b) {
             const int top = static_cast<int>(b) * kBandRows;
-            for (const std::uint32_t index : bands_[b]) {
-                const Segment& s = segments_[index];
+            for (const Segment& s : bands_[b]) {
                 if (s.inside)
                     drawBand<false>(s, top, top + kBandRows - 1);
                 else

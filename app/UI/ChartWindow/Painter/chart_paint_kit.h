@@ -137,8 +137,16 @@ class ThinLines {
         bool steep = false;
         // Every pixel it touches lies inside the clip.
         bool inside = false;
-        std::uint32_t color = 0;  // index into colors_
+        std::uint32_t color = 0;  // index into palettes_
     };
+    // An opaque colour at every coverage, as the engine scales it for each pixel, and by alpha
+    // the shares of the two pixels a steep line covers in a row.
+    struct Palette {
+        std::uint32_t argb = 0;
+        std::array<std::uint32_t, 256> colors{};
+        std::array<std::uint64_t, 256> pairs{};
+    };
+    std::uint32_t paletteOf(std::uint32_t argb);
     // The pixels either side of the line at one step along its major axis, with a share of 64.
     template <bool Checked>
     [[gnu::always_inline]] inline void step(const Segment& s, const std::uint32_t* colors,
@@ -155,9 +163,10 @@ class ThinLines {
     QRect clip_;
     QPointF shift_;
     double top_ = 0;
-    std::vector<Segment> segments_;
-    std::vector<std::array<std::uint32_t, 256>> colors_;  // by coverage, one table per line
-    std::vector<std::vector<std::uint32_t>> bands_;       // segment indices by band of rows
+    std::vector<Palette> palettes_;  // kept between frames, one per colour
+    // By band of rows, the segments over it in the order they were added, each where it is
+    // drawn: read in turn, not fetched from all over a list of them.
+    std::vector<std::vector<Segment>> bands_;
     std::size_t used_ = 0;
 };
 

@@ -93,9 +93,12 @@ TEST_P(ThinLinesTest, PutDownThePixelsThePainterStrokes) {
     ThinLines lines;
     for (int round = 0; round < 120; ++round) {
         std::vector<std::pair<std::vector<QPointF>, QPen>> drawn;
+        // Now and then the colours of the rounds before, as a chart's lines keep theirs.
+        static constexpr QRgb kKept[] = {0xF5A623, 0x1BB5C9, 0x9B6BD6};
         for (int k = 0; k < 1 + round % 5; ++k)
-            drawn.emplace_back(randomLine(random, (round + k) % 4, area),
-                               pen(QColor::fromRgb(random() & 0xFFFFFF), c.width));
+            drawn.emplace_back(
+                randomLine(random, (round + k) % 4, area),
+                pen(QColor::fromRgb(round % 3 ? random() & 0xFFFFFF : kKept[k % 3]), c.width));
         QImage expected = canvas(c.format);
         QImage actual = expected.copy();
         {
