@@ -2,6 +2,7 @@
 
 #include "engine/core/application.h"
 #include "engine/platform/stand_ins.h"
+#include "engine/tests/test_exit.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -10,5 +11,7 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     quillon::engine::Application app(argc, argv);
     app.setStandIns(&quillon::engine::registerStandIns);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    quillon::engine::testing::settleBeforeExit();
+    return result;
 }
