@@ -11,12 +11,14 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_texts.h"
 #include "app/UI/Indicator/IndicatorData/indicator_base.h"
 #include "app/UI/Indicator/indicator_def.h"
 #include "app/UI/Indicator/indicator_init_data.h"
 #include "app/UI/Indicator/indicator_manager.h"
 #include "app/UI/Indicator/indicator_notifications.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
 
 namespace quillon {
 namespace {
@@ -160,16 +162,21 @@ bool IndicatorCatalogue::reorder(IndicatorType dragged, IndicatorType target) {
 bool IndicatorCatalogue::periodsWithinBounds() const {
     const IndicatorSettingBase& s = *draft_->setting;
     for (std::size_t i = 0; i < s.vtLine.size(); ++i) {
-        const std::string title = i < s.vtPeriodTitle.size() ? s.vtPeriodTitle[i] : std::string();
+        const QString title =
+            i < s.vtPeriodTitle.size() ? shownIndicatorTitle(s.vtPeriodTitle[i]) : QString();
         const std::int64_t period = s.vtLine[i].period;
         if (i < s.vtPeriodMax.size() && s.vtPeriodMax[i] < period) {
-            GlobalDialogs::ShowError(
-                fmt::format("{} 最大值为{}, 请重新输入", title, s.vtPeriodMax[i]));
+            GlobalDialogs::ShowError((title + ' ' +
+                                      intl::formatText(S().maxIndicatorValue(),
+                                                       {static_cast<long long>(s.vtPeriodMax[i])}))
+                                         .toStdString());
             return false;
         }
         if (i < s.vtPeriodMin.size() && period < s.vtPeriodMin[i]) {
-            GlobalDialogs::ShowError(
-                fmt::format("{} 最小值为{}, 请重新输入", title, s.vtPeriodMin[i]));
+            GlobalDialogs::ShowError((title + ' ' +
+                                      intl::formatText(S().minIndicatorValue(),
+                                                       {static_cast<long long>(s.vtPeriodMin[i])}))
+                                         .toStdString());
             return false;
         }
     }
