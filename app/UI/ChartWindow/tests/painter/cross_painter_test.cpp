@@ -501,7 +501,7 @@ TEST_F(Crosshair, ItsTextsReadInTheWindowsLanguage) {
     };
     struct Case {
         int language;
-        const char* above;  // the Part's text in Simplified Chinese, else none
+        const char* above;  // the whole note's start in Simplified Chinese, else none
     };
     for (const Case& c : {Case{0, nullptr}, Case{1, "[测试(TEST)]当价格高于"}, Case{2, nullptr}}) {
         S::load(intl::supportedLocales()[static_cast<std::size_t>(c.language)]);

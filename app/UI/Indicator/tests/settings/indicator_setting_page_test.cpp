@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/PCData/font.h"
+#include "app/PCData/global_startup.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_defaults.h"
 #include "app/UI/Indicator/IndicatorData/indicator_type.h"
 #include "app/UI/Indicator/indicator_notifications.h"
@@ -140,33 +141,36 @@ TEST_F(IndicatorSettingPageTest, OptionListOffersItsValuesAndReportsTheChoice) {
     EXPECT_EQ(reported.back(), 2);
 }
 
-// Every indicator's settings page reads in the window's language: the title, the parameter,
-// option and line titles and the option shown. Codes such as MA1, N or DIF read alike in every
-// language.
+// Every indicator's settings page reads in the window's language at 100 % and 150 %: the title,
+// the parameter, option and line titles and the option shown. Codes such as MA1, N or DIF read
+// alike in every language.
 TEST_F(IndicatorSettingPageTest, EveryPageReadsInTheWindowsLanguage) {
     int pages = 0;
-    for (const int language : {0, 1, 2}) {
-        S::load(intl::supportedLocales()[static_cast<std::size_t>(language)]);
-        intl::ScreenLanguageCheck check(language);
-        ASSERT_TRUE(check.ready());
-        for (const auto& [type, name] : IndicatorShortName()) {
-            if (!settingTable(type)) continue;
-            // A type this chart cannot hold (its pane count, its instrument) has no page.
-            indicator_ = w_.manager->_addIndicator(type);
-            if (!indicator_) continue;
-            auto* page = new IndicatorSettingPage(
-                *indicator_, false, 12, [] {}, root_);
-            ++pages;
-            EXPECT_EQ(check.faults(*page, QString::fromUtf8(name.data(), qsizetype(name.size()))),
-                      "")
-                << language;
-            closePage(page);
-            w_.manager->removeIndicator(*indicator_, false);
-            indicator_ = nullptr;
+    for (const double scale : {1.0, 1.5}) {
+        for (const int language : {0, 1, 2}) {
+            const GlobalStartup::ScopedScale scaled(scale);
+            S::load(intl::supportedLocales()[static_cast<std::size_t>(language)]);
+            intl::ScreenLanguageCheck check(language);
+            ASSERT_TRUE(check.ready());
+            for (const auto& [type, name] : IndicatorShortName()) {
+                if (!settingTable(type)) continue;
+                // A type this chart cannot hold (its pane count, its instrument) has no page.
+                indicator_ = w_.manager->_addIndicator(type);
+                if (!indicator_) continue;
+                auto* page = new IndicatorSettingPage(
+                    *indicator_, false, 12, [] {}, root_);
+                ++pages;
+                EXPECT_EQ(
+                    check.faults(*page, QString::fromUtf8(name.data(), qsizetype(name.size()))), "")
+                    << language << " at " << scale;
+                closePage(page);
+                w_.manager->removeIndicator(*indicator_, false);
+                indicator_ = nullptr;
+            }
         }
     }
-    EXPECT_GT(pages, 60);
-    // The Part's own words in Simplified Chinese.
+    EXPECT_GT(pages, 120);
+    // The Simplified words are those the records keep.
     S::load(intl::supportedLocales()[1]);
     IndicatorSettingPage* ma = open(T::MA);
     const auto labels = ma->findChildren<QLabel*>();
