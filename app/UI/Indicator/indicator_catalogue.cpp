@@ -19,6 +19,7 @@
 #include "app/UI/Indicator/indicator_notifications.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -79,10 +80,8 @@ std::vector<IndicatorType>& IndicatorCatalogue::getIndicatorData(IndicatorUIType
 }
 
 std::string IndicatorCatalogue::getLimtTip(IndicatorType type) {
-    if (type == IndicatorType::LSO)
-        return "目前仅支持以下品种：现货黄金、欧元/美元、英镑/美元、美元/加元、美元/日元、澳元/"
-               "美元";
-    if (type == IndicatorType::VP) return "仅适应国内期货、沪深股市、上海黄金品种";
+    if (type == IndicatorType::LSO) return Own().indicatorLsoInstruments().toStdString();
+    if (type == IndicatorType::VP) return Own().indicatorDomesticOnlyShort().toStdString();
     return {};
 }
 
