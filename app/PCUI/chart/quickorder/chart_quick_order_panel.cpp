@@ -201,9 +201,10 @@ void ChartQuickOrderPanel::shade(KLineLongShortAreaType area) {
 
 void ChartQuickOrderPanel::fitTitle() {
     const QString words = S().detailOrderSetting();
-    QFont font = Font::Font_DefaultSize_NormalWeight().font();
-    font.setPixelSize(UiScale::px(kLinkSize));
-    const int whole = QFontMetrics(font).horizontalAdvance(words) + UiScale::px(kLinkSize + 8 + 2);
+    QFont linkFont = Font::Font_DefaultSize_NormalWeight().font();
+    linkFont.setPixelSize(UiScale::px(kLinkSize));
+    const int whole =
+        QFontMetrics(linkFont).horizontalAdvance(words) + UiScale::px(kLinkSize + 8 + 2);
     const int room = title_->width() - 2 * UiScale::px(kPadding) - name_->minimumWidth();
     const bool fits = room >= whole;
     pro_->setText(fits ? words : QString());
