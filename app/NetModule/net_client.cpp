@@ -21,6 +21,7 @@
 #include "app/PCData/err_mgr.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/application.h"
 #include "engine/core/bound.h"
 #include "engine/core/engine.h"
@@ -783,7 +784,8 @@ engine::Future<engine::Unit> NetClient::PostMsg(std::string url, int tag, MsgPac
 }
 
 void NetClient::showTip(const NetError& error) {
-    if (error.isSocketError()) GlobalDialogs::ShowWarning(kNetworkTip, false);
+    if (error.isSocketError())
+        GlobalDialogs::ShowWarning(Own().networkUnavailable().toStdString(), false);
 }
 
 engine::Future<engine::Unit> NetClient::DownloadFile(std::string url, std::string filePath,

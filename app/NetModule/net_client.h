@@ -109,7 +109,6 @@ class NetClient {
     static constexpr long kStallBytesPerSecond = 1;
     // The pause before a retry.
     static constexpr std::chrono::milliseconds kRetryDelay{2000};
-    static constexpr const char* kNetworkTip = "网络连接不可用";
 
     static engine::Future<engine::Unit> Get(std::string url, int tag, NetCallback callback,
                                             GetOptions options = {});

@@ -24,6 +24,7 @@
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/popups/popup_panel.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/engine.h"
 #include "engine/core/unawaited.h"
 
@@ -168,8 +169,9 @@ AboutPage* AboutPage::open(QWidget* context) {
 
 QString AboutPage::versionText() {
     const Config& config = Config::GetInstance();
-    return QString::fromStdString(config.getString("AppVersion")) + QStringLiteral(" (64位) （") +
-           QString::number(config.getInt("UpdateVersion", 3033)) + QStringLiteral("）") +
+    return QString::fromStdString(config.getString("AppVersion")) + ' ' + Own().aboutBits() +
+           QStringLiteral(" （") + QString::number(config.getInt("UpdateVersion", 3033)) +
+           QStringLiteral("）") +
            QString::fromStdString(config.getString("UpdateTime", "20220223"));
 }
 

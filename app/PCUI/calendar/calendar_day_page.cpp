@@ -17,6 +17,8 @@
 #include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -30,7 +32,7 @@ bool sameDay(const QDateTime& a, const QDateTime& b) {
 }
 
 QString monthTitle(const QDateTime& d) {
-    return QString("%1年%2月").arg(d.date().year()).arg(d.date().month());
+    return intl::formatText(Own().calendarYearMonth(), {d.date().year(), d.date().month()});
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "app/UI/common/pictures/my_photo_browser.h"
 #include "app/UI/common/routes/route_animation.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 #include "engine/core/unawaited.h"
 
@@ -572,7 +573,8 @@ void NewsFlashView::rebuild() {
     const std::int64_t server = UserData::GetInstance().getServerTime();
     const QDateTime day =
         calendarDisplayTime(server > 0 ? server : QDateTime::currentSecsSinceEpoch());
-    date_->setText(day.toString(QString::fromUtf8("MM月dd日")));
+    // The day as the window's language writes it ("12月30日", "Dec 30").
+    date_->setText(day.toString(Own().newsDayFormat()));
     const int items = list_->count();
     if (items == 0)
         body_->setCurrentWidget(refreshTicks_ > kMaxWaitCount ? static_cast<QWidget*>(noNetwork_)

@@ -64,11 +64,10 @@ OptionSideCells optionSideCells(const std::optional<FutureOptionItem>& item) {
                 cells.color[i] = stock->tColor;
         return cells;
     }
-    cells.text[1] =
-        shownWallAmount(StockInfo::getFormatTradeValue(info->iDayPositionChange, false));
-    cells.text[2] = shownWallAmount(StockInfo::getFormatTradeValue(info->iPosition, false));
-    cells.text[3] = shownWallAmount(
-        StockInfo::getFormatTradeValue(info->iInnerVolume + info->iOuterVolume, false));
+    cells.text[1] = shownAmount(StockInfo::getFormatTradeValue(info->iDayPositionChange, false));
+    cells.text[2] = shownAmount(StockInfo::getFormatTradeValue(info->iPosition, false));
+    cells.text[3] =
+        shownAmount(StockInfo::getFormatTradeValue(info->iInnerVolume + info->iOuterVolume, false));
     cells.text[4] = stock->strAsk;
     cells.text[5] = stock->strBid;
     cells.text[6] = stock->strPercent;

@@ -1,12 +1,7 @@
 #include "app/PCUI/quotewall/quote_wall_texts.h"
 
-#include <charconv>
-#include <cmath>
 #include <utility>
 
-#include <fmt/format.h>
-
-#include "app/generated/intl/messages_all.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {
@@ -65,25 +60,6 @@ QString shownWallName(std::string_view stored) {
 
 QString starColumnHead() {
     return S().quoteWallName_64();
-}
-
-std::string shownWallAmount(const std::string& text) {
-    constexpr std::string_view kWan = "万";
-    constexpr std::string_view kYi = "亿";
-    const std::string_view all(text);
-    const bool wan = all.ends_with(kWan);
-    if (!wan && !all.ends_with(kYi)) return text;
-    const std::string_view digits = all.substr(0, all.size() - (wan ? kWan : kYi).size());
-    double value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) return text;
-    if (!intl::IntlState::GetInstance().currentLocale().starts_with("en"))
-        return std::string(digits) + (wan ? S().strWan() : S().strYi()).toStdString();
-    const double amount = value * (wan ? 1e4 : 1e8);
-    const double size = std::abs(amount);
-    if (size < 1e6) return fmt::format("{:.2f}K", amount / 1e3);
-    if (size < 1e9) return fmt::format("{:.2f}M", amount / 1e6);
-    return fmt::format("{:.2f}B", amount / 1e9);
 }
 
 }  // namespace quillon

@@ -18,6 +18,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/caption_panel.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/multi_window/data_event.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
@@ -38,6 +39,12 @@ const Json kStop = {{"play", false}};
 std::string member(const Json& message, const char* key) {
     const auto it = message.find(key);
     return it != message.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Whether a player in this state has had data from its source.
+bool sentData(QMediaPlayer::MediaStatus status) {
+    return status != QMediaPlayer::NoMedia && status != QMediaPlayer::LoadingMedia &&
+           status != QMediaPlayer::InvalidMedia;
 }
 
 }  // namespace
@@ -74,14 +81,22 @@ VideoPlayController::VideoPlayController(QWidget* parent) : QWidget(parent) {
         reported_ = true;
         LogUtils::i("video: playing \"" + title_ + "\"");
     });
-    engine::connectBound(player_, &QMediaPlayer::errorOccurred, this,
-                         [this](QMediaPlayer::Error error, const QString& text) {
-                             if (error == QMediaPlayer::NoError) return;
-                             LogUtils::e("video: cannot play: " + text.toStdString());
-                             // A clip this machine cannot decode would stay a black window.
-                             failure_->setText(S().videoPlayFail());
-                             pages_->setCurrentWidget(failure_);
-                         });
+    // Data came from the source: a later failure is the clip's, not the network's.
+    engine::connectBound(
+        player_, &QMediaPlayer::mediaStatusChanged, this,
+        [this](QMediaPlayer::MediaStatus status) { arrived_ |= sentData(status); });
+    engine::connectBound(
+        player_, &QMediaPlayer::errorOccurred, this,
+        [this](QMediaPlayer::Error error, const QString& text) {
+            if (error == QMediaPlayer::NoError) return;
+            LogUtils::e("video: cannot play: " + text.toStdString());
+            // A clip this machine cannot decode would stay a black window;
+            // the network is blamed only when the clip did not arrive.
+            arrived_ |= sentData(player_->mediaStatus());
+            const bool undecodable = error == QMediaPlayer::FormatError || arrived_;
+            failure_->setText(undecodable ? Own().videoCannotPlayHere() : S().videoPlayFail());
+            pages_->setCurrentWidget(failure_);
+        });
     plays_ = observe(topics::kPlayVideo, this, [this](const Json& m) { onPlayVideo(m); });
 }
 
@@ -108,6 +123,7 @@ void VideoPlayController::onPlayVideo(const Json& message) {
     title_ = member(message, "title");
     if (player_->source() == url && player_->playbackState() == QMediaPlayer::PlayingState) return;
     reported_ = false;
+    arrived_ = false;
     pages_->setCurrentWidget(video_);
     player_->setSource(url);
     player_->play();

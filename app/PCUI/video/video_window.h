@@ -42,6 +42,8 @@ class VideoPlayController : public QWidget {
     QLabel* failure_ = nullptr;
     std::string title_;
     bool reported_ = false;
+    // Whether the current clip's source sent anything.
+    bool arrived_ = false;
     engine::Subscription plays_;
 };
 

@@ -24,6 +24,7 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
@@ -352,12 +353,13 @@ void Page1Page::buildRows() {
             picture->setFixedSize(UiScale::px(75), UiScale::px(75));
             c->addWidget(picture, 0, Qt::AlignHCenter);
             c->addSpacing(UiScale::px(16));
-            c->addWidget(new ClickText(QStringLiteral("添加自选，盯盘更方便"),
+            c->addWidget(new ClickText(Own().watchListEmptyHint(),
                                        Font::LightFont_DefaultSize_NormalWeight().font(),
                                        SkinMgr::LightFont(), {}, prompt, Qt::AlignCenter));
             c->addSpacing(UiScale::px(10));
             auto* add = new ClickText(
-                QStringLiteral("+添加自选"), Font::Font_BigSize_NormalWeight().font(), Qt::white,
+                QLatin1Char('+') + S().addFavorite(), Font::Font_BigSize_NormalWeight().font(),
+                Qt::white,
                 [] { EventDispatch::GetInstance().dispatch(EventCode::showSearchStock, true); },
                 prompt, Qt::AlignCenter);
             add->setObjectName("addFavoriteButton");

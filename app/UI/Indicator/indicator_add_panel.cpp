@@ -131,13 +131,13 @@ void IndicatorAddPanel::rebuild() {
         QWidget* setting = nullptr;
         const LiveRef<IndicatorBase> ref = indicator->ref();
         if (indicator->type != IndicatorType::Tdcmp) {
-            setting = glyphButton(kSettingGlyph, QStringLiteral("设置"), [this, ref] {
+            setting = glyphButton(kSettingGlyph, S().setting(), [this, ref] {
                 if (IndicatorBase* live = ref.get()) openIndicatorSettingPage(this, *live);
             });
             r->addWidget(setting);
             r->addSpacing(px(20));
         }
-        auto* remove = glyphButton(kDeleteGlyph, QStringLiteral("刪除"), [this, ref] {
+        auto* remove = glyphButton(kDeleteGlyph, S().delete_(), [this, ref] {
             if (IndicatorBase* live = ref.get()) onPressDelete(*live);
         });
         r->addWidget(remove);

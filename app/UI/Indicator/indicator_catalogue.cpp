@@ -11,12 +11,15 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_texts.h"
 #include "app/UI/Indicator/IndicatorData/indicator_base.h"
 #include "app/UI/Indicator/indicator_def.h"
 #include "app/UI/Indicator/indicator_init_data.h"
 #include "app/UI/Indicator/indicator_manager.h"
 #include "app/UI/Indicator/indicator_notifications.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -77,10 +80,8 @@ std::vector<IndicatorType>& IndicatorCatalogue::getIndicatorData(IndicatorUIType
 }
 
 std::string IndicatorCatalogue::getLimtTip(IndicatorType type) {
-    if (type == IndicatorType::LSO)
-        return "目前仅支持以下品种：现货黄金、欧元/美元、英镑/美元、美元/加元、美元/日元、澳元/"
-               "美元";
-    if (type == IndicatorType::VP) return "仅适应国内期货、沪深股市、上海黄金品种";
+    if (type == IndicatorType::LSO) return Own().indicatorLsoInstruments().toStdString();
+    if (type == IndicatorType::VP) return Own().indicatorDomesticOnlyShort().toStdString();
     return {};
 }
 
@@ -160,16 +161,21 @@ bool IndicatorCatalogue::reorder(IndicatorType dragged, IndicatorType target) {
 bool IndicatorCatalogue::periodsWithinBounds() const {
     const IndicatorSettingBase& s = *draft_->setting;
     for (std::size_t i = 0; i < s.vtLine.size(); ++i) {
-        const std::string title = i < s.vtPeriodTitle.size() ? s.vtPeriodTitle[i] : std::string();
+        const QString title =
+            i < s.vtPeriodTitle.size() ? shownIndicatorTitle(s.vtPeriodTitle[i]) : QString();
         const std::int64_t period = s.vtLine[i].period;
         if (i < s.vtPeriodMax.size() && s.vtPeriodMax[i] < period) {
-            GlobalDialogs::ShowError(
-                fmt::format("{} 最大值为{}, 请重新输入", title, s.vtPeriodMax[i]));
+            GlobalDialogs::ShowError((title + ' ' +
+                                      intl::formatText(S().maxIndicatorValue(),
+                                                       {static_cast<long long>(s.vtPeriodMax[i])}))
+                                         .toStdString());
             return false;
         }
         if (i < s.vtPeriodMin.size() && period < s.vtPeriodMin[i]) {
-            GlobalDialogs::ShowError(
-                fmt::format("{} 最小值为{}, 请重新输入", title, s.vtPeriodMin[i]));
+            GlobalDialogs::ShowError((title + ' ' +
+                                      intl::formatText(S().minIndicatorValue(),
+                                                       {static_cast<long long>(s.vtPeriodMin[i])}))
+                                         .toStdString());
             return false;
         }
     }

@@ -15,6 +15,7 @@
 #include "app/UI/Indicator/indicator_tap_box.h"
 #include "app/UI/Indicator/slider_gradient.h"
 #include "app/UI/common/inputs/filtered_line_edit.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -109,7 +110,7 @@ IndicatorColorPicker::IndicatorColorPicker(std::uint32_t color, double width,
     }
     column->addLayout(grid);
     column->addSpacing(px(12));
-    column->addWidget(caption(QStringLiteral("不透明度")));
+    column->addWidget(caption(Own().indicatorOpacity()));
     column->addSpacing(px(8));
 
     auto* opacity = new QHBoxLayout;
@@ -132,7 +133,7 @@ IndicatorColorPicker::IndicatorColorPicker(std::uint32_t color, double width,
     column->addLayout(opacity);
 
     column->addSpacing(px(12));
-    column->addWidget(caption(QStringLiteral("线条粗细")));
+    column->addWidget(caption(Own().indicatorLineThickness()));
     column->addSpacing(px(8));
     auto* widthRow = new QHBoxLayout;
     widthRow->setSpacing(px(6));

@@ -29,6 +29,8 @@
 #include "app/UI/Indicator/indicator_setting_page.h"
 #include "app/UI/common/controls/my_controls.h"
 #include "app/UI/common/dialogs/home_context.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -235,7 +237,7 @@ void IndicatorManager::paint(QPainter& painter, const QSizeF& size) {
         painter.drawText(
             QPointF(topLeft.x(),
                     topLeft.y() + (1.5 * fontSize - metrics.height()) / 2 + metrics.ascent()),
-            QStringLiteral("临时隐藏主图指标"));
+            Own().indicatorMainHidden());
         painter.restore();
         return;
     }
@@ -366,20 +368,20 @@ void IndicatorManager::checkLayoutTypes(const Json& layout) const {
 bool IndicatorManager::onPress(IndicatorType type) const {
     const StockInfo* stock = klineParse->instrument();
     bool accepted = true;
-    auto refuse = [&](const char* text) {
+    auto refuse = [&](const std::string& text) {
         GlobalDialogs::ShowWarning(text);
         accepted = false;
     };
     if (type == IndicatorType::TCPOINT && stock &&
         TCPointData::GetInstance().getTCCode(stock->strCode).empty())
-        refuse("此品种不存在该指标!");
+        refuse(Own().indicatorNotForInstrument().toStdString());
     if ((type == IndicatorType::Tdcmp || type == IndicatorType::LSO) &&
         std::any_of(vtIndicator.begin(), vtIndicator.end(),
                     [type](const auto& i) { return i->type == type; }))
-        refuse("该指标已存在!");
+        refuse(Own().indicatorAlreadyAdded().toStdString());
     if (type == IndicatorType::VP) {
         if (klineParse->isTimeShare()) {
-            GlobalDialogs::ShowWarning("分时图不显示此指标");
+            GlobalDialogs::ShowWarning(S().indicator_tips_36().toStdString());
             return false;
         }
         if (stock) {
@@ -391,12 +393,12 @@ bool IndicatorManager::onPress(IndicatorType type) const {
             double volume = top == bars.end() ? 0 : static_cast<double>(top->iVolume);
             if (stock->strMarket == "SH" || stock->strMarket == "SZ")
                 volume = std::floor(volume / 100 + 0.5);
-            if (volume == 0) refuse("没有成交量的品种不支持此指标!");
+            if (volume == 0) refuse(Own().indicatorNeedsVolume().toStdString());
             using A = StockAccountType;
             const A kind = stock->eAccountType;
             if (kind != A::StockAccountType_SHSZ && kind != A::StockAccountType_CnFut &&
                 kind != A::StockAccountType_AccountTD)
-                refuse("该指标只适应于国内期货、沪深股市、上海黄金品种");
+                refuse(Own().indicatorDomesticOnly().toStdString());
         }
     }
     return accepted;

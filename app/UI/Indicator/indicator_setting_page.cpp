@@ -1,6 +1,7 @@
 #include "app/UI/Indicator/indicator_setting_page.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "app/NetModule/events/notify_center.h"
@@ -16,6 +18,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_texts.h"
 #include "app/UI/Indicator/IndicatorData/indicator_base.h"
 #include "app/UI/Indicator/indicator_color_picker.h"
 #include "app/UI/Indicator/indicator_page_style.h"
@@ -27,6 +30,8 @@
 #include "app/UI/common/popups/popup_panel.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
@@ -79,7 +84,7 @@ IndicatorMenuItem::IndicatorMenuItem(const IndicatorSettingBase& setting, std::s
     column->setSpacing(px(6));
     const std::int64_t max = index < setting.vtPeriodMax.size() ? setting.vtPeriodMax[index] : 0;
     for (std::int64_t value = 0; value <= max; ++value) {
-        const QString text = QString::fromStdString(setting.convertPeriod(index, value));
+        const QString text = shownIndicatorTitle(setting.convertPeriod(index, value));
         auto* option = new TapBox(
             QSize(px(180), px(24)),
             [text](QPainter& p, const QRectF& r, bool) {
@@ -123,19 +128,24 @@ IndicatorSettingPage::IndicatorSettingPage(IndicatorBase& indicator, bool bInPan
         setFixedSize(px(kWidth), px(kHeight));
         auto* title = new QHBoxLayout;
         title->setContentsMargins(px(fPadding), px(12), px(fPadding), px(12));
-        const QString name = QString::fromUtf8(IndicatorShortName().at(indicator.type).data()) +
-                             QStringLiteral("指标设置");
+        const QString name =
+            intl::formatText(Own().indicatorSettingTitle(), {shownShortName(indicator.type)});
         title->addWidget(label(name, Font::Font_BigSize_BoldWeight()));
         title->addStretch();
+        // As wide as its mark and its word need (English "Reset" is wider than 重置).
+        const QString resetText = S().reset();
+        const int resetWidth =
+            px(20) +
+            QFontMetrics(Font::Font_DefaultSize_NormalWeight().font()).horizontalAdvance(resetText);
         resetButton_ = new TapBox(
-            QSize(px(50), px(20)),
-            [](QPainter& p, const QRectF& r, bool) {
+            QSize(std::max(px(50), resetWidth), px(20)),
+            [resetText](QPainter& p, const QRectF& r, bool) {
                 paintGlyph(p, QRectF(r.left(), r.top(), px(16), r.height()), kResetGlyph,
                            SkinMgr::LightFont());
                 p.setFont(Font::Font_DefaultSize_NormalWeight().font());
                 p.setPen(SkinMgr::LightFont());
                 p.drawText(r.adjusted(px(20), 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                           S().messageByName("reset"));
+                           resetText);
             },
             [this] { onPressRecover(); });
         title->addWidget(resetButton_);
@@ -223,7 +233,7 @@ QWidget* IndicatorSettingPage::buildBody(double fPadding) {
         inner->addWidget(subs_[i]);
         inner->addWidget(field, 1);
         inner->addWidget(adds_[i]);
-        row(QString::fromStdString(title), box);
+        row(shownIndicatorTitle(title), box);
     }
     if (!setting.vtPeriodTitle.empty()) {
         QWidget* divider = indicator_style::line();
@@ -240,7 +250,7 @@ QWidget* IndicatorSettingPage::buildBody(double fPadding) {
                     const IndicatorSettingBase& s = state_->setting();
                     const QString text =
                         line < s.vtLine.size()
-                            ? QString::fromStdString(s.convertPeriod(line, s.vtLine[line].period))
+                            ? shownIndicatorTitle(s.convertPeriod(line, s.vtLine[line].period))
                             : QString();
                     p.setFont(Font::Font_DefaultSize_NormalWeight().font());
                     p.setPen(SkinMgr::Font());
@@ -250,7 +260,7 @@ QWidget* IndicatorSettingPage::buildBody(double fPadding) {
                 },
                 [this, line] { onPressEnum(line); });
             enumBoxes_.push_back(box);
-            row(QString::fromStdString((*setting.vtEnumTitle)[j]), box);
+            row(shownIndicatorTitle((*setting.vtEnumTitle)[j]), box);
         }
     }
     checks_.assign(setting.vtLineTitle.size(), nullptr);
@@ -264,7 +274,7 @@ QWidget* IndicatorSettingPage::buildBody(double fPadding) {
             QMarginsF());
         checks_[k] = check;
         lineRow->addWidget(check);
-        QLabel* l = label(QString::fromStdString(setting.vtLineTitle[k]), small);
+        QLabel* l = label(shownIndicatorTitle(setting.vtLineTitle[k]), small);
         l->setFixedHeight(px(32));
         lineRow->addWidget(l, 1);
         auto* style = new TapBox(

@@ -12,6 +12,9 @@
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
 #include "app/UI/Indicator/IndicatorData/indicator_base.h"
 #include "app/UI/Indicator/indicator_notifications.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -81,11 +84,13 @@ void IndicatorSettingState::onFocusLost(std::size_t i) {
     const std::int64_t max = i < setting_->vtPeriodMax.size() ? setting_->vtPeriodMax[i] : 0;
     std::string error;
     if (!value)
-        error = "内容错误，请重新输入";
+        error = Own().indicatorInputInvalid().toStdString();
     else if (*value > max)
-        error = fmt::format("最大值为{}, 请重新输入", max);
+        error =
+            intl::formatText(S().maxIndicatorValue(), {static_cast<long long>(max)}).toStdString();
     else if (*value < min)
-        error = fmt::format("最小值为{}, 请重新输入", min);
+        error =
+            intl::formatText(S().minIndicatorValue(), {static_cast<long long>(min)}).toStdString();
     if (error.empty()) {
         setPeriod(i, *value);
         return;

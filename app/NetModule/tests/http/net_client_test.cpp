@@ -115,7 +115,7 @@ TEST_F(NetClientTest, GetWithRepeatAgainstAClosedPortTriesThreeTimesTwoSecondsAp
         EXPECT_GT(gap, 1900ms);
         EXPECT_LT(gap, 3000ms);
     }
-    EXPECT_EQ(capture().toasts, std::vector<std::string>{"网络连接不可用"});
+    EXPECT_EQ(capture().toasts, std::vector<std::string>{"Network connection unavailable"});
     pumpFor(2500ms);
     EXPECT_EQ(outcome.errors, 1);
     EXPECT_TRUE(outcome.responses.empty());
@@ -262,7 +262,7 @@ TEST_F(NetClientTest, ARequestThatStallsFailsAsASocketFailure) {
     ASSERT_TRUE(pumpUntil([&] { return outcome.settled(); }));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
     EXPECT_EQ(outcome.errors, 1);
-    EXPECT_EQ(capture().toasts, std::vector<std::string>{"网络连接不可用"});
+    EXPECT_EQ(capture().toasts, std::vector<std::string>{"Network connection unavailable"});
 }
 
 TEST_F(NetClientTest, ASlowTransferThatKeepsMovingOutlivesTheStallLimit) {

@@ -145,7 +145,7 @@ TEST_F(ProxyTest, AProxyThatRefusesIsASocketFailure) {
     socks->setSocks5Script(script);
     route(ProxyType::Socks5, socks->port());
     EXPECT_EQ(get(server.url("/status/200")), -1);
-    EXPECT_EQ(captureOf(*main).toasts, std::vector<std::string>{"网络连接不可用"});
+    EXPECT_EQ(captureOf(*main).toasts, std::vector<std::string>{"Network connection unavailable"});
     EXPECT_EQ(server.hits("/status/200"), 0);
 }
 

@@ -34,6 +34,7 @@ constexpr char32_t kBuyGlyph = 0xE59E;
 constexpr char32_t kSellGlyph = 0xE5B5;
 constexpr char32_t kLinkGlyph = 0xE52E;
 constexpr int kPadding = 8;
+constexpr double kLinkSize = 12;
 constexpr int kMaxLength = 10;
 
 constexpr const char* kTypeKeys[] = {"TThostFtdcOrderPriceTypeType_1",
@@ -77,17 +78,20 @@ ChartQuickOrderPanel::ChartQuickOrderPanel(KLineParse& chart, QWidget* parent)
     column_->setSpacing(0);
     // The title row: the panel's name, and the link to the full order form.
     auto* title = new QWidget(this);
+    title_ = title;
     title->setObjectName("quickOrderTitle");
+    title->installEventFilter(this);
     title->setFixedHeight(UiScale::px(32));
     auto* titleRow = new QHBoxLayout(title);
     titleRow->setContentsMargins(UiScale::px(kPadding), 0, UiScale::px(kPadding), 0);
     auto* name = new QLabel(S().fastOrder(), title);
+    name_ = name;
     name->setObjectName("quickOrderName");
     name->setFont(Font::Font_DefaultSize_BoldWeight().font());
+    name->setMinimumWidth(name->fontMetrics().horizontalAdvance(name->text()));
     titleRow->addWidget(name);
     titleRow->addStretch(1);
     const QString linkText = S().detailOrderSetting();
-    constexpr double kLinkSize = 12;
     auto* pro = new TapBox(
         linkText,
         {.textColor = SkinMgr::LightFont(),
@@ -97,11 +101,9 @@ ChartQuickOrderPanel::ChartQuickOrderPanel(KLineParse& chart, QWidget* parent)
          .glyphColor = SkinMgr::LightFont()},
         [this] { fastOrder(); }, title);
     pro->setObjectName("quickPro");
-    QFont linkFont = Font::Font_DefaultSize_NormalWeight().font();
-    linkFont.setPixelSize(UiScale::px(kLinkSize));
-    pro->setFixedSize(
-        QFontMetrics(linkFont).horizontalAdvance(linkText) + UiScale::px(kLinkSize + 8 + 2),
-        UiScale::px(24));
+    pro_ = pro;
+    pro->setFixedHeight(UiScale::px(24));
+    fitTitle();
     pro->setCursor(Qt::PointingHandCursor);
     titleRow->addWidget(pro);
     column_->addWidget(title);
@@ -197,7 +199,21 @@ void ChartQuickOrderPanel::shade(KLineLongShortAreaType area) {
     if (KLineParse* chart = live_.get()) chart->showLongShortArea(area);
 }
 
+void ChartQuickOrderPanel::fitTitle() {
+    const QString words = S().detailOrderSetting();
+    QFont linkFont = Font::Font_DefaultSize_NormalWeight().font();
+    linkFont.setPixelSize(UiScale::px(kLinkSize));
+    const int whole =
+        QFontMetrics(linkFont).horizontalAdvance(words) + UiScale::px(kLinkSize + 8 + 2);
+    const int room = title_->width() - 2 * UiScale::px(kPadding) - name_->minimumWidth();
+    const bool fits = room >= whole;
+    pro_->setText(fits ? words : QString());
+    pro_->setToolTip(fits ? QString() : words);
+    pro_->setFixedWidth(fits ? whole : UiScale::px(kLinkSize + 2));
+}
+
 bool ChartQuickOrderPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == title_ && event->type() == QEvent::Resize) fitTitle();
     const bool enter = event->type() == QEvent::Enter;
     if (enter || event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
         const bool over = enter && (watched == buy_ || watched == sell_);

@@ -76,11 +76,18 @@ class ChartQuickOrderPanel : public BasePopupPanel, public BasePageState {
     StockInfo* stock() const;
     void buildFields();
     void refreshQuote();
+    // The caption keeps the width its text needs; where the row has no room for the link's
+    // words beside it (English in the chart's narrow side column), the link shows its mark
+    // alone and keeps its words in its tooltip.
+    void fitTitle();
 
     KLineParse& chart_;
     LiveRef<KLineParse> live_;
     std::vector<OrderType> types_;
     TabStrip* tabs_ = nullptr;
+    QWidget* title_ = nullptr;
+    QLabel* name_ = nullptr;
+    TapBox* pro_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QWidget* quoteRows_ = nullptr;
     QLabel* ask_ = nullptr;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "app/PCUI/quotewall/quote_wall_texts.h"
+
 namespace quillon {
 
 AnalyseWindow AnalyseWindow::clamp(int start, int end, int cursor, int n) {
@@ -17,9 +19,10 @@ AnalyseWindow AnalyseWindow::clamp(int start, int end, int cursor, int n) {
 
 QString analysePriceStr(double v) {
     const auto scaled = [](double q, const char* unit) {
-        return (q >= 10 ? QString::number(static_cast<long long>(std::trunc(q)))
-                        : QString::number(q, 'f', 1)) +
-               QString::fromUtf8(unit);
+        const QString digits = q >= 10 ? QString::number(static_cast<long long>(std::trunc(q)))
+                                       : QString::number(q, 'f', 1);
+        return QString::fromStdString(
+            shownAmount(digits.toStdString() + unit, AmountDigits::scale));
     };
     if (v > 100000000) return scaled(v / 100000000, "亿");
     if (v > 10000) return scaled(v / 10000, "万");

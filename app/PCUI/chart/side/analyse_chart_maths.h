@@ -21,8 +21,8 @@ struct AnalyseWindow {
     bool contains(int index) const { return index >= start && index < end; }
 };
 
-// The scale text of a value: 亿 and 万 above their bounds, whole numbers above 10, else one
-// decimal (every negative value too).
+// The scale text of a value: 亿 and 万 above their bounds (as the window's language writes them),
+// whole numbers above 10, else one decimal (every negative value too).
 QString analysePriceStr(double value);
 
 // Where the picture puts its points, computed at the start of every paint.

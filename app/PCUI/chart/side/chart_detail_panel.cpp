@@ -46,7 +46,7 @@ namespace quillon {
 namespace {
 
 QString amount(std::int64_t n) {
-    return QString::fromStdString(shownWallAmount(StockInfo::getFormatTradeValue(n, false)));
+    return QString::fromStdString(shownAmount(StockInfo::getFormatTradeValue(n, false)));
 }
 
 QString price(std::int64_t x, const StockInfo& s) {

@@ -13,6 +13,8 @@
 #include "app/PCUI/about/about_page.h"
 #include "app/PCUI/about/kline_color_panel.h"
 #include "app/PCUI/tests/about_coins_feedback/screens_fixture.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 
 namespace quillon::screens_test {
 namespace {
@@ -25,7 +27,11 @@ TEST_F(AboutTest, TheVersionLineReadsAsTheConfigurationSaysIt) {
     engine::Engine::Scope scope(*engine_);
     Config::GetInstance().merge(nlohmann::ordered_json{
         {"AppVersion", "Quillon4.3.3"}, {"UpdateVersion", 3033}, {"UpdateTime", "20220223"}});
+    S::load(intl::supportedLocales()[1]);
     EXPECT_EQ(AboutPage::versionText().toStdString(), "Quillon4.3.3 (64位) （3033）20220223");
+    S::load(intl::supportedLocales()[0]);
+    EXPECT_EQ(AboutPage::versionText().toStdString(), "Quillon4.3.3 (64-bit) （3033）20220223");
+    S::load(intl::supportedLocales()[1]);
 }
 
 TEST_F(AboutTest, ANewerVersionOfTheSandboxIsOfferedAndAnEqualOneIsNot) {

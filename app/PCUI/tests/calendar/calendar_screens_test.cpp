@@ -119,13 +119,13 @@ TEST_F(CalendarScreens, OpensOnTodaysReleasesAndPagesThroughMonthsAcrossTheYear)
     EXPECT_TRUE(panel_->homeView()->state().bShowMonth);
     QLabel* title = find<QLabel>("calendarPageTitle", dataPage());
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text(), QString("%1年%2月").arg(today.year()).arg(today.month()));
+    EXPECT_EQ(title->text(), QString("%1 / %2").arg(today.year()).arg(today.month()));
     // Thirteen months on is the next year's same month, whatever today is.
     for (int i = 0; i < 12; ++i)
         click(find<QWidget>("calendarNextPage"));
-    EXPECT_EQ(title->text(), QString("%1年%2月").arg(today.year() + 1).arg(today.month()));
+    EXPECT_EQ(title->text(), QString("%1 / %2").arg(today.year() + 1).arg(today.month()));
     click(find<QWidget>("calendarBackToday"));
-    EXPECT_EQ(title->text(), QString("%1年%2月").arg(today.year()).arg(today.month()));
+    EXPECT_EQ(title->text(), QString("%1 / %2").arg(today.year()).arg(today.month()));
     click(find<QWidget>("calendarMonth"));
     ASSERT_TRUE(pumpUntil([&] { return strip->show() == CalendarShow::CalendarShowWeek; }));
 }
@@ -554,10 +554,10 @@ TEST_F(RangePicker, TwoClicksGiveAnOrderedRangeAndNeighbourDaysPage) {
     EXPECT_EQ(paging.rightTitle(), right) << "a grey day of the right side's previous month";
     paging.clickDay(QDateTime(first.addDays(-1), QTime(0, 0)), true, true, false);
     const QDate back = first.addMonths(-1);
-    EXPECT_EQ(paging.leftTitle(), QString("%1年%2月").arg(back.year()).arg(back.month()));
+    EXPECT_EQ(paging.leftTitle(), QString("%1 / %2").arg(back.year()).arg(back.month()));
     paging.yearForward();
     const QDate ahead = back.addMonths(12);
-    EXPECT_EQ(paging.leftTitle(), QString("%1年%2月").arg(ahead.year()).arg(ahead.month()));
+    EXPECT_EQ(paging.leftTitle(), QString("%1 / %2").arg(ahead.year()).arg(ahead.month()));
 }
 
 }  // namespace

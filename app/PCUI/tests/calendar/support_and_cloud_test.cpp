@@ -174,7 +174,7 @@ TEST_F(SupportAndCloud, ACloudRequestThatCannotConnectWarnsOfTheNetworkThenShows
         for (const char* name : way.clicks)
             click(panel->findChild<QWidget*>(name));
         ASSERT_TRUE(pumpUntil([&] { return panel && panel->result() == way.result; }));
-        EXPECT_EQ(shown->toasts, std::vector<std::string>{"网络连接不可用"});
+        EXPECT_EQ(shown->toasts, std::vector<std::string>{"Network connection unavailable"});
         EXPECT_EQ(panel->findChild<QLabel*>("cloudLayoutMessage")->text().toStdString(),
                   way.message);
         click(find<QWidget>("cloudLayoutClose", panel));

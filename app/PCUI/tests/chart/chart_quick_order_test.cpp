@@ -4,6 +4,7 @@
 // the order it sends is the new instrument's at what the trader typed.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTest>
 
 #include "app/DataBase/account/user_data.h"
@@ -17,6 +18,7 @@
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/remind_data.h"
 #include "app/PCData/user_default.h"
 #include "app/PCUI/chart/chart_panel.h"
@@ -31,6 +33,7 @@
 #include "app/UI/common/buttons/hover_light.h"
 #include "app/UI/common/inputs/box_input_fields.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 
 namespace quillon {
 namespace {
@@ -121,6 +124,44 @@ class ChartQuickOrder : public testing::ChartHostTest {
     ChartPanelMaster* grid_ = nullptr;
     std::optional<Reminders> warnings_;
 };
+
+// The caption of the box shows whole in every language and at 100 % and 150 %, in the narrow
+// column beside four charts and in a single chart's detail panel; the link to the full form
+// stands beside it, whole where the row has room, else as its mark with its words in the tip.
+TEST_F(ChartQuickOrder, TheCaptionShowsWholeBesideTheLinkInEveryLanguageAndScale) {
+    for (const std::size_t language : {0u, 1u, 2u}) {
+        for (const double scale : {1.0, 1.5}) {
+            for (const bool single : {false, true}) {
+                SCOPED_TRACE(std::to_string(language) + " at " + std::to_string(scale) +
+                             (single ? " single" : " four"));
+                S::load(intl::supportedLocales()[language]);
+                const GlobalStartup::ScopedScale scaled(scale);
+                KLineParse& chart = open("rb2410.SHF", single);
+                engine::testing::drainEvents();
+                ChartQuickOrderPanel* panel = quickOrder(chart, single);
+                ASSERT_NE(panel, nullptr);
+                const auto* name = panel->findChild<QLabel*>("quickOrderName");
+                const auto* link = panel->findChild<TapBox*>("quickPro");
+                ASSERT_TRUE(name && link);
+                EXPECT_EQ(name->text(), S().fastOrder());
+                EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()));
+                const QRect caption(name->mapTo(panel, QPoint()), name->size());
+                const QRect mark(link->mapTo(panel, QPoint()), link->size());
+                EXPECT_FALSE(caption.intersects(mark));
+                EXPECT_LE(mark.right(), panel->width() - 1) << "the link is cut at the right";
+                EXPECT_EQ(link->text().isEmpty() ? link->toolTip() : link->text(),
+                          S().detailOrderSetting());
+                if (language != 0) {
+                    EXPECT_EQ(link->text(), S().detailOrderSetting()) << "room for both";
+                }
+                delete grid_;
+                grid_ = nullptr;
+                engine::testing::drainEvents();
+            }
+        }
+    }
+    S::load(intl::supportedLocales()[1]);
+}
 
 TEST_F(ChartQuickOrder, TheHoveredButtonShadesTheChartsLongOrShortSide) {
     KLineParse& chart = open("rb2410.SHF", false);

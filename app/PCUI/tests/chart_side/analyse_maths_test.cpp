@@ -9,6 +9,8 @@
 #include "app/PCUI/chart/side/analyse_chart_maths.h"
 #include "app/PCUI/chart/side/chart_analyse_painter.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 
 namespace quillon {
 namespace {
@@ -31,20 +33,6 @@ ChartAnalyseData chartOf(std::vector<std::vector<std::optional<double>>> series,
     chart.endIndex = end;
     chart.selectIndex = static_cast<int>(n) - 1;
     return chart;
-}
-
-TEST(AnalyseScale, TextsByMagnitude) {
-    struct Case {
-        double value;
-        const char* text;
-    };
-    const std::vector<Case> cases = {
-        {123456789, "1.2亿"}, {1234567890, "12亿"}, {100000000, "10000万"}, {54321, "5.4万"},
-        {123456, "12万"},     {12.7, "12"},         {9.96, "10.0"},         {-25000, "-25000.0"},
-        {10, "10.0"},         {0, "0.0"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(analysePriceStr(c.value).toStdString(), c.text) << c.value;
 }
 
 TEST(AnalyseScale, AnAxisWithoutVisiblePointsRunsFromZeroOverARangeOfOne) {
@@ -129,6 +117,38 @@ TEST_F(AnalysePainting, AOneLabelChartWithAnEmptyWindowSpacesItsPoint) {
     EXPECT_DOUBLE_EQ(painter.layout().pointSpace, 248);
     ASSERT_TRUE(painter.layout().points[0][0]);
     EXPECT_DOUBLE_EQ(painter.layout().points[0][0]->x(), 40);
+}
+
+// The scale texts by magnitude, the large-number units as the window's language writes them:
+// thousands, millions and billions in English, 萬 and 億 in Traditional, with the scale's digits.
+TEST_F(AnalysePainting, ScaleTextsByMagnitudeInTheWindowsLanguage) {
+    struct Case {
+        double value;
+        const char* en;
+        const char* zhCN;
+        const char* zhTW;
+    };
+    const Case cases[] = {
+        {123456789, "120M", "1.2亿", "1.2億"},
+        {1234567890, "1.2B", "12亿", "12億"},
+        {100000000, "100M", "10000万", "10000萬"},
+        {54321, "54K", "5.4万", "5.4萬"},
+        {123456, "120K", "12万", "12萬"},
+        {12.7, "12", "12", "12"},
+        {9.96, "10.0", "10.0", "10.0"},
+        {-25000, "-25000.0", "-25000.0", "-25000.0"},
+        {10, "10.0", "10.0", "10.0"},
+        {0, "0.0", "0.0", "0.0"},
+    };
+    for (const std::size_t language : {0u, 1u, 2u}) {
+        S::load(intl::supportedLocales()[language]);
+        for (const Case& c : cases) {
+            const char* expected = language == 0 ? c.en : language == 1 ? c.zhCN : c.zhTW;
+            EXPECT_EQ(analysePriceStr(c.value).toStdString(), expected)
+                << c.value << " in " << language;
+        }
+    }
+    S::load(intl::supportedLocales()[1]);
 }
 
 TEST(AnalyseCursor, ThePointerPicksTheNearestIndexInsideTheLabels) {

@@ -221,7 +221,7 @@ TEST_F(QuoteWallLanguages, AmountsReadInTheWindowsLanguageAlsoInTheOptionCells) 
             const char* expected = language.locale == 0   ? c.en
                                    : language.locale == 1 ? c.zhCN
                                                           : c.zhTW;
-            EXPECT_EQ(shownWallAmount(c.text), expected) << c.text;
+            EXPECT_EQ(shownAmount(c.text), expected) << c.text;
         }
     }
     // An option with 20 万 lots open, 35 000 traded and a change of 500.

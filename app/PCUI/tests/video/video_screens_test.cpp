@@ -20,6 +20,7 @@
 #include "app/PCUI/video/video_panel.h"
 #include "app/PCUI/video/video_window.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/multi_window/data_event.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/engine_window.h"
@@ -134,8 +135,9 @@ TEST_F(VideoWindowMessages, AVideoThatCannotBePlayedSaysSoInTheWindow) {
     const struct {
         const char* name;
         std::string url;
-    } cases[] = {{"no decoder reads it", garbage.url()},
-                 {"nothing answers", "http://127.0.0.1:9/clip.mp4"}};
+        bool undecodable;
+    } cases[] = {{"no decoder reads it", garbage.url(), true},
+                 {"nothing answers", "http://127.0.0.1:9/clip.mp4", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         send({{"op", "restore"}, {"title", "均线入门"}, {"url", c.url}});
@@ -146,7 +148,9 @@ TEST_F(VideoWindowMessages, AVideoThatCannotBePlayedSaysSoInTheWindow) {
         ASSERT_TRUE(pumpUntil([&] { return note() != nullptr; }, std::chrono::seconds(10)));
         engine::Engine::Scope scope(*video_);
         VideoPlayController* area = window_->playArea();
-        EXPECT_EQ(area->failure()->text(), S().videoPlayFail());
+        // Only a clip that did not arrive blames the network.
+        EXPECT_EQ(area->failure()->text(),
+                  c.undecodable ? Own().videoCannotPlayHere() : S().videoPlayFail());
         EXPECT_TRUE(area->failure()->isVisibleTo(window_));
         area->onPlayVideo({{"url", "http://127.0.0.1:9/next.mp4"}});
         EXPECT_EQ(area->failure(), nullptr);

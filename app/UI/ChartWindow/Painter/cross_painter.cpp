@@ -22,7 +22,9 @@
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/Indicator/indicator_manager.h"
 #include "app/UI/common/pictures/icon_glyphs.h"
-#include "app/generated/l10n/s_base.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -64,10 +66,6 @@ void roundedBox(QPainter& painter, const QRectF& r, const QColor& color, double 
     painter.setBrush(Qt::NoBrush);
 }
 
-std::string message(const char* key) {
-    return intl::SBase().messageByName(key).toStdString();
-}
-
 }  // namespace
 
 KLineCrossPainter::KLineCrossPainter(KLineParse& chart)
@@ -75,11 +73,6 @@ KLineCrossPainter::KLineCrossPainter(KLineParse& chart)
       small_(chartFont(Font::DEFAULT_FONT_NAME(), Font::SMALL_FONT_SIZE())),
       default_(chartFont(Font::DEFAULT_FONT_NAME(), Font::DEFAULT_FONT_SIZE()), 128),
       hanSans_(chartFont(QStringLiteral("HanSans"), Font::SMALL_FONT_SIZE()), 64) {
-    addWarnTip_ = message("addEarlyWarning");
-    rise_ = message("rise");
-    fall_ = message("fall");
-    actions_ = {message("recordBuy"), message("recordToSell"), message("closeShort"),
-                message("closeLong")};
     vtWarnBtnRect.reserve(4);
     vtWarnItem.reserve(8);
     vtConditionItem.reserve(8);
@@ -254,14 +247,19 @@ void KLineCrossPainter::paintWarnOperate(QPainter& painter, const WarnItem& item
 std::string KLineCrossPainter::conditionText(const FutuDrawConditionData& order,
                                              double price) const {
     const int d = decimalsOf(chart_);
-    const std::string& direction = price > lastPrice() ? rise_ : fall_;
+    const S s;
+    const QString direction = price > lastPrice() ? s.rise() : s.fall();
     const std::string priceType = order.iPriceType == FutuDrawConditionData::kLimit
                                       ? fmt::format("{:.{}f}", order.price, d)
                                       : order.strPriceType;
     // A closing buy closes a short position, a closing sell a long one.
-    const std::size_t action = (order.iOrderTypeTag == 0 ? 0 : 2) + (order.isLong ? 0 : 1);
-    return fmt::format("当价格{}到{:.{}f} 以{}{}{}手", direction, price, d, priceType,
-                       actions_[action], order.num);
+    const QString action = order.iOrderTypeTag == 0
+                               ? (order.isLong ? s.recordBuy() : s.recordToSell())
+                               : (order.isLong ? s.closeShort() : s.closeLong());
+    return intl::formatText(
+               Own().chartConditionOrder(),
+               {direction, fmt::format("{:.{}f}", price, d), priceType, action, order.num})
+        .toStdString();
 }
 
 QPointF KLineCrossPainter::paintConditionLabel(QPainter& painter, const QSizeF& size, double price,
@@ -445,7 +443,7 @@ void KLineCrossPainter::paintCross(QPainter& painter, const QSizeF& size) {
             const QPointF glyphAt(rcAddWarn.left() + 3 * s, rcAddWarn.top() + 3 * s);
             if (hits(rcAddWarn, cross.localPos)) {
                 paintGlyph(painter, kAddWarnGlyph, grey(), glyphAt);
-                const QStaticText& tip = hanSans_.get(addWarnTip_);
+                const QStaticText& tip = hanSans_.get(S().addEarlyWarning().toStdString());
                 const QSizeF ts = tip.size();
                 const QRectF box(rcAddWarn.left() - ts.width() / 2 + 6, rcAddWarn.top() - 30,
                                  ts.width() + 8, ts.height() + 8);
@@ -564,7 +562,7 @@ void KLineCrossPainter::onTapUp(QPointF p) {
         hits(rcAddWarn, p) || std::any_of(vtWarnBtnRect.begin(), vtWarnBtnRect.end(),
                                           [&](const QRectF& r) { return hits(r, p); });
     if (orders && orders->drawConditionData() && !onAlertButton) {
-        GlobalDialogs::showWarnWidget("画线下单需在可交易期货合约的K线图上点击下单");
+        GlobalDialogs::showWarnWidget(Own().chartDrawOrderElsewhere().toStdString());
         return;
     }
 
@@ -577,7 +575,7 @@ void KLineCrossPainter::onTapUp(QPointF p) {
         if (actions->SetVisitorLogin()) return;
         const auto& list = WarnData::GetInstance().list();
         if (list.size() >= kMaxWarns) {
-            GlobalDialogs::ShowInfo("您当前预警数量过多，请您删除一些已过期的！");
+            GlobalDialogs::ShowInfo(S().overwarning().toStdString());
             return;
         }
         std::int64_t id = 0;
@@ -591,9 +589,11 @@ void KLineCrossPainter::onTapUp(QPointF p) {
         warn.iWarnValue = STWarn::priceToValue(warn.fPrice);
         const bool more = warn.fPrice > lastPrice();
         warn.setEType(more ? WarnType::eWarnType_more : WarnType::eWarnType_less);
-        GlobalDialogs::ShowInfo(fmt::format("[{}({})]当价格{}{:.{}f}时提醒", stock->strName,
-                                            stock->strCode, more ? "高于" : "低于", warn.fPrice,
-                                            d));
+        GlobalDialogs::ShowInfo(
+            intl::formatText(
+                more ? Own().chartAlertAbove() : Own().chartAlertBelow(),
+                {stock->strName, stock->strCode, fmt::format("{:.{}f}", warn.fPrice, d)})
+                .toStdString());
         actions->requestWarnOperate(warn);
         return;
     }
@@ -610,7 +610,7 @@ void KLineCrossPainter::onTapUp(QPointF p) {
         }
         if (vtWarnBtnRect.size() > 1 && hits(vtWarnBtnRect[1], p)) {
             if (actions) actions->requestDeleteWarn(id);
-            GlobalDialogs::ShowInfo("预警已删除");
+            GlobalDialogs::ShowInfo(S().WarningDeleted().toStdString());
             return;
         }
         if (vtWarnBtnRect.size() > 3 && hits(vtWarnBtnRect[3], p)) {

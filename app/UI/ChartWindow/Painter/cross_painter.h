@@ -126,11 +126,6 @@ class KLineCrossPainter {
     std::optional<WarnOverride> dragWarn_;
     std::optional<WarnOverride> pendingWarn_;
 
-    // Texts of the current language, looked up once.
-    std::string addWarnTip_;
-    std::string rise_, fall_;
-    std::array<std::string, 4> actions_;
-
     TextCache small_;
     TextCache default_;
     TextCache hanSans_;

@@ -9,6 +9,7 @@
 #include "app/UI/Indicator/Sub/sub_painter.h"
 #include "app/UI/Indicator/Sub/sub_views.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/amount_text.h"
 #include "app/packages/indicator/indicator_helper.h"
 
 namespace quillon {
@@ -137,8 +138,8 @@ class IndicatorTradeVolumePainter : public OutIndicatorPaintUtils {
         else if (!all.empty())
             volume = all.back().iVolume;
         drawTitle(p, title,
-                  {{QStringLiteral("  VOL:") +
-                        QString::fromStdString(StockInfo::getFormatTradeValue(volume, lots)),
+                  {{QStringLiteral("  VOL:") + QString::fromStdString(shownAmount(
+                                                   StockInfo::getFormatTradeValue(volume, lots))),
                     SkinMgr::Font()}});
     }
 

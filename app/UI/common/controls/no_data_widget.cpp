@@ -12,6 +12,7 @@
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_image.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
@@ -101,21 +102,20 @@ NoNetworkUI::NoNetworkUI(std::function<void()> call, QWidget* parent)
     picture->setObjectName(QStringLiteral("noNetworkPicture"));
     column->addWidget(picture, 0, Qt::AlignHCenter);
     column->addSpacing(8);
-    column->addWidget(
-        label(QStringLiteral("网络不给力"), Font::LightFont_DefaultSize_NormalWeight()), 0,
-        Qt::AlignHCenter);
+    column->addWidget(label(Own().noNetworkTitle(), Font::LightFont_DefaultSize_NormalWeight()), 0,
+                      Qt::AlignHCenter);
     column->addSpacing(20);
     // Enabled without an action too: the button shows and a press does nothing.
-    retry_ = new MyMaterialButton(
-        label(QStringLiteral("刷新重试"), Font::White_DefaultSize_NormalWeight()),
-        [this] {
-            if (call_) call_();
-        },
-        {.color = SkinMgr::Orange(),
-         .textColor = QColor(Qt::white),
-         .minWidth = 100,
-         .height = 34,
-         .shape = roundedRectInkShape(4)});
+    retry_ =
+        new MyMaterialButton(label(Own().noNetworkRetry(), Font::White_DefaultSize_NormalWeight()),
+                             [this] {
+                                 if (call_) call_();
+                             },
+                             {.color = SkinMgr::Orange(),
+                              .textColor = QColor(Qt::white),
+                              .minWidth = 100,
+                              .height = 34,
+                              .shape = roundedRectInkShape(4)});
     retry_->setObjectName(QStringLiteral("noNetworkRetry"));
     column->addWidget(retry_, 0, Qt::AlignHCenter);
     column->addStretch(1);

@@ -10,6 +10,8 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -18,11 +20,13 @@ constexpr const char* kWeekdays[] = {"一", "二", "三", "四", "五", "六", "
 constexpr double kCellSide = 28;
 
 QString longTitle(const QDateTime& d) {
-    return QString::asprintf("%04d年%02d月", d.date().year(), d.date().month());
+    return intl::formatText(
+        Own().calendarYearMonth(),
+        {QString::asprintf("%04d", d.date().year()), QString::asprintf("%02d", d.date().month())});
 }
 
 QString shortTitle(const QDateTime& d) {
-    return QString("%1年%2月").arg(d.date().year()).arg(d.date().month());
+    return intl::formatText(Own().calendarYearMonth(), {d.date().year(), d.date().month()});
 }
 
 // A painted control with a click and a hover entry.

@@ -1,10 +1,17 @@
+#include <fmt/format.h>
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/remind_data.h"
 #include "app/UI/ChartWindow/tests/painter/painter_fixture.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
+#include "app/generated/own_texts.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon::painter_test {
 namespace {
@@ -359,7 +366,7 @@ TEST_F(Crosshair, ThePendingDrawLineOrderIsNotOfferedOnAnInstrumentTheAccountDoe
     EXPECT_TRUE(orders_->pending.has_value()) << "the order still waits for a chart it fits";
     // The tap is not silent: the trader learns that a chart of a traded contract is needed.
     EXPECT_EQ(toasts->toasts,
-              std::vector<std::string>{"画线下单需在可交易期货合约的K线图上点击下单"});
+              std::vector<std::string>{Own().chartDrawOrderElsewhere().toStdString()});
     // The chart's own alert button still adds its alert.
     const QPointF button = cross().addWarnRect().center();
     crossAt(button);
@@ -471,6 +478,93 @@ TEST_F(CrosshairOnCanvas, AnAlertLineDraggedWithTheMouse) {
     ASSERT_EQ(alerts_->sent.size(), 1u);
     EXPECT_NEAR(alerts_->sent[0].fPrice, scale().priceAt(to.y()), 0.01);
     delete canvas;
+}
+
+// What the crosshair layer writes reads in the window's language: the order text of a
+// condition line, the add-alert tooltip and the notes of the alert buttons, the prices with the
+// instrument's decimals. The instrument's name is data.
+TEST_F(Crosshair, ItsTextsReadInTheWindowsLanguage) {
+    openChart();
+    std::vector<std::string> notes;
+    auto reminders = observe(topics::kAddRemindInfo, [&](const std::shared_ptr<RemindData>& r) {
+        notes.push_back(r->strMsg);
+    });
+    auto toasts = std::make_shared<ToastLog>();
+    GlobalDialogs::setDialogPresenter(toasts);
+    orders_->traded = {chart().pStockInfo->strCodeMarket};
+    const auto paintedTexts = [&] {
+        intl::PaintedTexts device(size().toSize());
+        QPainter p(&device);
+        painter_->paint(p, size());
+        p.end();
+        return device.texts();
+    };
+    struct Case {
+        int language;
+        const char* above;  // the whole note's start in Simplified Chinese, else none
+    };
+    for (const Case& c : {Case{0, nullptr}, Case{1, "[测试(TEST)]当价格高于"}, Case{2, nullptr}}) {
+        S::load(intl::supportedLocales()[static_cast<std::size_t>(c.language)]);
+        SCOPED_TRACE(c.language);
+        intl::ScreenLanguageCheck check(c.language);
+        ASSERT_TRUE(check.ready());
+        check.allow({"测试"});
+        notes.clear();
+        toasts->toasts.clear();
+
+        orders_->orders = {conditionOrder("A", 103)};
+        crossAt({200, yOf(103) - 5});
+        const QStringList order = paintedTexts();
+        EXPECT_TRUE(order.join(' ').contains(S().rise())) << order.join('|').toStdString();
+        EXPECT_EQ(check.faults(order, "order line"), "");
+        orders_->orders.clear();
+
+        const auto addAlertAt = [&](double y) {
+            hover({200, y});
+            const QPointF button = cross().addWarnRect().center();
+            crossAt(button);
+            EXPECT_EQ(check.faults(paintedTexts(), "add-alert tip"), "");
+            painter_->onTapUp(button);
+        };
+        addAlertAt(yOf(104));
+        ASSERT_EQ(notes.size(), 1u);
+        const std::string price = fmt::format("{:.2f}", alerts_->sent.back().fPrice);
+        EXPECT_NE(notes[0].find(price), std::string::npos) << notes[0];
+        if (c.above) {
+            EXPECT_EQ(notes[0], c.above + price + "时提醒");
+        }
+        addAlertAt(yOf(97));
+        addAlert(7, 101, true);
+        hover({200, yOf(101)});
+        ASSERT_EQ(cross().warnButtons().size(), 4u);
+        const QPointF bin = cross().warnButtons()[1].center();
+        crossAt(bin);
+        painter_->onTap(bin, bin);
+        painter_->onTapUp(bin);
+        WarnData::GetInstance().clear();
+        for (int i = 0; i < 100; ++i)
+            addAlert(100 + i, 1000);
+        addAlertAt(yOf(104));
+        WarnData::GetInstance().clear();
+        orders_->pending = conditionOrder("", 0);
+        orders_->traded.clear();
+        hover({200, 150});
+        painter_->onTapUp({200, 150});
+        orders_->pending.reset();
+        orders_->traded = {chart().pStockInfo->strCodeMarket};
+        EXPECT_EQ(notes.size(), 4u);
+        const auto listOf = [](const std::vector<std::string>& texts) {
+            QStringList list;
+            for (const std::string& text : texts)
+                list << QString::fromStdString(text);
+            return list;
+        };
+        EXPECT_EQ(
+            check.faults(listOf(notes), "notes") + check.faults(listOf(toasts->toasts), "toasts"),
+            "");
+        EXPECT_EQ(toasts->toasts.size(), 1u);
+    }
+    S::load(intl::supportedLocales()[0]);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(IndicatorCatalogueTest, AddButtonChecksTheBoundsAndAddsACopy) {
     ASSERT_TRUE(draft && draft->setting);
     draft->setting->vtLine[0].period = 2000;
     EXPECT_FALSE(catalogue.addIndicator());
-    EXPECT_EQ(w_.warnings, std::vector<std::string>{"移动平均周期1 最大值为1000, 请重新输入"});
+    EXPECT_EQ(w_.warnings, std::vector<std::string>{"移动平均周期1 最大值为1000,请重新输入"});
     EXPECT_TRUE(manager().vtIndicator.empty());
 
     draft->setting->vtLine[0].period = 7;

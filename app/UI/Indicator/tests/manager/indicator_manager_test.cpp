@@ -7,6 +7,8 @@
 
 #include "app/UI/Indicator/indicator_notifications.h"
 #include "app/UI/Indicator/tests/manager/manager_test_support.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 
 namespace quillon {
 namespace {
@@ -229,6 +231,12 @@ TEST_F(IndicatorManagerTest, OrderBookLevelsOnlyOnTheirInstrumentsAndOnce) {
     ASSERT_EQ(manager().vtInIndicator.size(), 1u);
     EXPECT_FALSE(manager().onPress(T::LSO));
     EXPECT_EQ(w_.warnings, std::vector<std::string>{"该指标已存在!"});
+    // In English the refusal reads in English.
+    S::load(intl::supportedLocales()[0]);
+    w_.warnings.clear();
+    EXPECT_FALSE(manager().onPress(T::LSO));
+    EXPECT_EQ(w_.warnings, std::vector<std::string>{"This indicator already exists!"});
+    S::load(intl::supportedLocales()[1]);
 
     ManagerWindow other;
     other.chart.setStock("USOIL", "FXCM");

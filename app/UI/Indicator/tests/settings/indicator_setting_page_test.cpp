@@ -1,14 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
+#include "app/PCData/font.h"
+#include "app/PCData/global_startup.h"
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_defaults.h"
+#include "app/UI/Indicator/IndicatorData/indicator_type.h"
 #include "app/UI/Indicator/indicator_notifications.h"
+#include "app/UI/Indicator/indicator_page_style.h"
 #include "app/UI/Indicator/indicator_setting_page.h"
 #include "app/UI/Indicator/indicator_setting_state.h"
 #include "app/UI/Indicator/tests/manager/manager_test_support.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "engine/core/engine_window.h"
 
 namespace quillon {
@@ -68,7 +79,7 @@ TEST_F(IndicatorSettingPageTest, TypedPeriodsAreCheckedAndConfirmedWithOk) {
     QTest::keyClicks(field, QStringLiteral("1500"));
     leave(field);
     EXPECT_EQ(field->text(), QStringLiteral("150")) << "the last accepted value";
-    EXPECT_EQ(w_.warnings, std::vector<std::string>{"最大值为1000, 请重新输入"});
+    EXPECT_EQ(w_.warnings, std::vector<std::string>{"最大值为1000,请重新输入"});
 
     field->clear();
     QTest::keyClicks(field, QStringLiteral("8"));
@@ -128,6 +139,58 @@ TEST_F(IndicatorSettingPageTest, OptionListOffersItsValuesAndReportsTheChoice) {
     engine::Engine::Scope scope(*w_.engine);
     delete menu;
     EXPECT_EQ(reported.back(), 2);
+}
+
+// Every indicator's settings page reads in the window's language at 100 % and 150 %: the title,
+// the parameter, option and line titles and the option shown. Codes such as MA1, N or DIF read
+// alike in every language.
+TEST_F(IndicatorSettingPageTest, EveryPageReadsInTheWindowsLanguage) {
+    int pages = 0;
+    for (const double scale : {1.0, 1.5}) {
+        for (const int language : {0, 1, 2}) {
+            const GlobalStartup::ScopedScale scaled(scale);
+            S::load(intl::supportedLocales()[static_cast<std::size_t>(language)]);
+            intl::ScreenLanguageCheck check(language);
+            ASSERT_TRUE(check.ready());
+            for (const auto& [type, name] : IndicatorShortName()) {
+                if (!settingTable(type)) continue;
+                // A type this chart cannot hold (its pane count, its instrument) has no page.
+                indicator_ = w_.manager->_addIndicator(type);
+                if (!indicator_) continue;
+                auto* page = new IndicatorSettingPage(
+                    *indicator_, false, 12, [] {}, root_);
+                ++pages;
+                EXPECT_EQ(
+                    check.faults(*page, QString::fromUtf8(name.data(), qsizetype(name.size()))), "")
+                    << language << " at " << scale;
+                closePage(page);
+                w_.manager->removeIndicator(*indicator_, false);
+                indicator_ = nullptr;
+            }
+        }
+    }
+    EXPECT_GT(pages, 120);
+    // The Simplified words are those the records keep.
+    S::load(intl::supportedLocales()[1]);
+    IndicatorSettingPage* ma = open(T::MA);
+    const auto labels = ma->findChildren<QLabel*>();
+    const auto shows = [&](const QString& text) {
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const QLabel* l) { return l->text() == text; });
+    };
+    EXPECT_TRUE(shows(QStringLiteral("MA指标设置")));
+    EXPECT_TRUE(shows(QStringLiteral("移动平均周期1")));
+    closePage(ma);
+    S::load(intl::supportedLocales()[0]);
+    IndicatorSettingPage* pps = open(T::PPS);
+    // The reset control holds its mark and its whole word.
+    const QFont font = Font::Font_DefaultSize_NormalWeight().font();
+    EXPECT_GE(pps->resetButton()->width(),
+              indicator_style::px(20) + QFontMetrics(font).horizontalAdvance(S().reset()));
+    const auto english = pps->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(english.begin(), english.end(),
+                            [](const QLabel* l) { return l->text() == "PPS Settings"; }));
+    closePage(pps);
 }
 
 }  // namespace

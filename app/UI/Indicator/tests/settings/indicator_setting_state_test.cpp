@@ -36,8 +36,8 @@ TEST_F(IndicatorSettingStateTest, PeriodEntriesAreCheckedWhenTheFieldIsLeft) {
         const char* typed;
         std::string error;
     };
-    const Case cases[] = {{"1500", "最大值为1000, 请重新输入"},
-                          {"0", "最小值为1, 请重新输入"},
+    const Case cases[] = {{"1500", "最大值为1000,请重新输入"},
+                          {"0", "最小值为1,请重新输入"},
                           {"ab", "内容错误，请重新输入"},
                           {"", "内容错误，请重新输入"}};
     state.onTextChanged(0, "8");

@@ -18,6 +18,8 @@
 #include "app/UI/Indicator/indicator_view_rows.h"
 #include "app/UI/Indicator/tests/manager/manager_test_support.h"
 #include "app/UI/Indicator/tests/sub/sub_test_support.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 #include "engine/core/engine_window.h"
 
 namespace quillon {
@@ -276,6 +278,27 @@ TEST_F(SubIndicatorTexts, ScaleValuesNeverOverlapAtAnyScale) {
             }
         }
     }
+}
+
+// The volume legend writes a large volume as the window's language does: thousands in English,
+// 万 in Simplified and 萬 in Traditional.
+TEST_F(SubIndicatorTexts, TheVolumeLegendWritesLargeVolumesInTheWindowsLanguage) {
+    chart_.nodes.back().iVolume = 123456;
+    struct Case {
+        std::size_t locale;
+        const char* legend;
+    };
+    for (const Case& c : {Case{0, "VOL:123.50K"}, Case{1, "VOL:12.35万"}, Case{2, "VOL:12.35萬"}}) {
+        SCOPED_TRACE(c.legend);
+        S::load(intl::supportedLocales()[c.locale]);
+        OutIndicatorBaseWidget* pane = makePane(T::TradeVolume);
+        // A Chinese unit may come as a text item of its own (another font).
+        const QString texts = textsOf(*pane).join(QString());
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.legend))) << texts.toStdString();
+        pane_.reset();
+        manager_->removeAllIndicator(false);
+    }
+    S::load(intl::supportedLocales()[1]);
 }
 
 // The scale at the right edge carries each indicator's own decimals, and the legend its title
