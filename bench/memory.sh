@@ -37,13 +37,20 @@ if [ -z "${MEMORY_ONE_ROUND:-}" ]; then
     return $rc
   }
   failed() { cat "$out/round"; echo "FAILED: $1"; exit 1; }
+  # A round whose screen did not come whole (a chart short of its bars) is run again, up to
+  # three times in all; NAME says which in the output.
+  whole_round() {
+    local name=$1 try got
+    shift
+    for try in 1 2 3; do
+      got="$(round "$@")" && echo "$got" && return 0
+      [ "$try" = 3 ] && failed "$name" >&2
+      echo "$name: $(grep -m 1 '^FAILED' "$out/round"); once more" >&2
+    done
+  }
   totals=()
   for n in $(seq "${MEMORY_ROUNDS:-3}"); do
-    # A round whose screen did not come whole (a chart short of its bars) is run once more.
-    if ! total="$(round "$bars" "$windows")"; then
-      echo "round $n: $(grep -m 1 '^FAILED' "$out/round"); once more"
-      total="$(round "$bars" "$windows")" || failed "round $n"
-    fi
+    total="$(whole_round "round $n" "$bars" "$windows")" || exit 1
     totals+=("$total")
     echo "round $n: $total MB"
   done
@@ -56,8 +63,8 @@ print(f"resident over {len(totals)} rounds: median {statistics.median(totals):.1
 EOF
   if [ "${MEMORY_HOLDERS:-1}" != 0 ]; then
     median="$(printf '%s\n' "${totals[@]}" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}')"
-    few="$(round 1000 "$windows")" || failed "the round of 1,000 bars"
-    none="$(round "$bars" 0)" || failed "the round without chart windows"
+    few="$(whole_round "the round of 1,000 bars" 1000 "$windows")" || exit 1
+    none="$(whole_round "the round without chart windows" "$bars" 0)" || exit 1
     python3 - "$median" "$few" "$none" "$bars" "$windows" <<'EOF'
 import sys
 median, few, none, bars, windows = map(float, sys.argv[1:])
@@ -74,7 +81,8 @@ EOF
       echo "-- holders by allocation: heaptrack is not installed"
       exit 0
     fi
-    round "$bars" "$windows" "$out/heap" >/dev/null || failed "the round under heaptrack"
+    rm -f "$out"/heap.*
+    whole_round "the round under heaptrack" "$bars" "$windows" "$out/heap" >/dev/null || exit 1
     # heaptrack writes its file once the terminal has ended.
     for _ in $(seq 600); do
       [ -f "$out/heap.done" ] && break
@@ -233,6 +241,12 @@ for _ in $(seq 900); do
 done
 [ "$(said_count "charts have their history")" -ge "$logged" ] ||
   fail "the chart windows' charts did not have their history within 90 s"
+# Their charts show 15 minutes, three 5-minute bars each.
+for log in $(find "$work/home" -name 'log_*.txt' | sort | tail -n +2); do
+  for count in $(grep -hsF "charts have their history" "$log" | sed -n 's/^.*(bars:\(.*\))$/\1/p'); do
+    [ "$count" -ge $((bars / 3)) ] || fail "a chart window's chart holds $count bars, not all $((bars / 3))"
+  done
+done
 step "the charts of every chart window have their history"
 
 # The trading dock (the left toolbar's simulated item) and the quote wall (its quote item).
