@@ -37,12 +37,14 @@ void scheduleScreenshot(Engine& engine, const QString& path) {
 
 // glibc gives a thread that finds the arenas in use one of its own, up to eight a core, and each
 // arena keeps what its threads freed: on a machine of many cores the windows' threads held a
-// hundred megabytes that way. Small blocks come from each thread's own cache all the same, so
-// the threads seldom meet on an arena's lock. Set before any thread starts; MALLOC_ARENA_MAX
-// in the environment still decides where it is given.
+// hundred megabytes that way. One arena: malloc_trim gives back the free end of the main arena
+// only, and a second one kept the history workers' freed bars, up to 30 MB. Small blocks come
+// from each thread's own cache all the same, so the threads seldom meet on the arena's lock.
+// Set before any thread starts; MALLOC_ARENA_MAX in the environment still decides where it is
+// given.
 void limitMallocArenas() {
 #if defined(__GLIBC__)
-    constexpr int kArenas = 2;
+    constexpr int kArenas = 1;
     if (!std::getenv("MALLOC_ARENA_MAX")) mallopt(M_ARENA_MAX, kArenas);
 #endif
 }

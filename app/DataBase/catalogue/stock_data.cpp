@@ -12,6 +12,7 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 #endif
@@ -127,6 +128,20 @@ void* allocateRecordBlock(std::size_t bytes) {
     throw std::bad_alloc();
 #else
     return ::operator new(bytes);
+#endif
+}
+
+void releaseRecordBlockTail(void* block, std::size_t bytes, std::size_t used) noexcept {
+#if defined(__linux__)
+    if (bytes < kHugeBlockBytes) return;
+    const std::size_t rounded = (bytes + kHugeBlockBytes - 1) / kHugeBlockBytes * kHugeBlockBytes;
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t from = (used + page - 1) / page * page;
+    if (from < rounded) madvise(static_cast<char*>(block) + from, rounded - from, MADV_DONTNEED);
+#else
+    (void)block;
+    (void)bytes;
+    (void)used;
 #endif
 }
 
@@ -292,6 +307,7 @@ bool StockData::parseSymbleList(std::span<const std::uint8_t> bytes, bool save) 
             readStockFields(stock, item, position);
         });
     stocksToCome_ = 0;
+    releaseUnfilledRecords();
     if (!parsed || !arrayOf(*parsed, "sim") || !arrayOf(*parsed, "all_type")) {
         dropNewestStocks(stocks.size());
         LogUtils::e("format error");
@@ -409,6 +425,13 @@ StockInfo& StockData::newStock() {
     if (stocksToCome_ > 0) --stocksToCome_;
     // Within the reserved capacity: the records already handed out stay where they are.
     return stockBlocks_.back().emplace_back();
+}
+
+void StockData::releaseUnfilledRecords() {
+    if (stockBlocks_.empty()) return;
+    StockBlock& block = stockBlocks_.back();
+    detail::releaseRecordBlockTail(block.data(), block.capacity() * sizeof(StockInfo),
+                                   block.size() * sizeof(StockInfo));
 }
 
 void StockData::dropNewestStocks(std::size_t count) {

@@ -28,6 +28,10 @@ namespace detail {
 inline constexpr std::size_t kHugeBlockBytes = std::size_t{2} << 20;
 void* allocateRecordBlock(std::size_t bytes);
 void freeRecordBlock(void* block, std::size_t bytes) noexcept;
+// Gives the pages of a block of `bytes` past its first `used` bytes back to the system; they
+// read as zero when next touched. A huge page is faulted in whole at its first touch, so the
+// unfilled part of a block's last huge page would stay resident otherwise.
+void releaseRecordBlockTail(void* block, std::size_t bytes, std::size_t used) noexcept;
 
 template <class T>
 struct RecordBlockAllocator {
@@ -245,8 +249,10 @@ class StockData : public engine::Singleton<StockData> {
     static constexpr std::size_t kSmallStockBlock = 64;
     std::vector<StockBlock> stockBlocks_;
     // At most how many records the parse in progress still makes; sizes the next block. Capacity
-    // a block never fills costs address space only.
+    // a block never fills costs address space only, once the parse has released it.
     std::size_t stocksToCome_ = 0;
+    // The newest block's pages past its records go back to the system.
+    void releaseUnfilledRecords();
     // No instrument of a symbol file takes fewer characters: {"c":"a","m":"b"}.
     static constexpr std::size_t kSmallestStockText = 17;
     std::vector<StockInfo*> vtStockOrder_;

@@ -34,8 +34,10 @@ class BaseBars {
 
     // A bar of a time already held replaces it.
     void insertOrAssign(const KLine& bar) {
-        // Live bars come one at a time after a large history: grow by an eighth, not double.
-        if (bars_.size() == bars_.capacity()) bars_.reserve(bars_.size() + bars_.size() / 8 + 64);
+        // Live bars come one at a time after a large history: grow by a sixty-fourth, not
+        // double, which holds a day of bars of most periods and half a megabyte less slack on
+        // a chart of 100,000 bars than an eighth did.
+        if (bars_.size() == bars_.capacity()) bars_.reserve(bars_.size() + bars_.size() / 64 + 256);
         if (bars_.empty() || bars_.back().iTime < bar.iTime) {
             bars_.push_back(bar);
             return;

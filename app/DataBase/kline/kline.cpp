@@ -102,7 +102,7 @@ std::string KLine::toString() const {
 }
 
 // Every loaded bar is one of these: memory per bar is mostly its size.
-static_assert(sizeof(KLineNode) <= 112);
+static_assert(sizeof(KLineNode) <= 104);
 
 void KLineNode::init(bool bResetTime) {
     fOpen = fHight = fLow = fClose = 0;
@@ -142,13 +142,16 @@ void KLineNode::setPosY(double scaleY, double marginY, double minValue, double h
     };
     const double yOpen = y(fOpen);
     const double yClose = y(fClose);
-    const double upper = fClose >= fOpen ? yClose : yOpen;
-    double lower = fClose >= fOpen ? yOpen : yClose;
+    const bool rising = fClose >= fOpen;
+    const double upper = rising ? yClose : yOpen;
+    double lower = rising ? yOpen : yClose;
     double high = y(fHight);
     const double low = y(fLow);
-    if (std::abs(upper - lower) < 1) lower = upper + 1;
+    // A flat body is moved down a pixel; the close stays where it was, at the upper edge.
+    const bool flat = std::abs(upper - lower) < 1;
+    if (flat) lower = upper + 1;
     if (std::abs(high - low) < 1) high = low + 1;
-    vtPoint.setY(upper, lower, high, low, yClose);
+    vtPoint.setY(upper, lower, high, low, rising || flat);
 }
 
 void HistoryFileResult::read(MsgPacket& packet) {

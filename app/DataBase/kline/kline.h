@@ -147,8 +147,9 @@ struct KLinePoint {
 };
 
 // The seven screen points of a displayed bar, read as vtPoint[i]. A bar keeps only what they
-// are made of: its centre, its half width and five y values. The half width and the y values
-// are whole pixels, which a float holds exactly; a chart of many bars keeps a small record.
+// are made of: its centre, its half width, four y values and whether the close is at the body's
+// upper edge (else at its lower one). The half width and the y values are whole pixels, which a
+// float holds exactly; a chart of many bars keeps a small record.
 class KLineBarPoints {
   public:
     static constexpr int kCount = 7;
@@ -158,24 +159,29 @@ class KLineBarPoints {
         return {i == 0 || i == 3   ? x_ - half
                 : i == 1 || i == 2 ? x_ + half
                                    : x_,
-                static_cast<double>(y_[kYOf[i]])};
+                static_cast<double>(y_[yOf(i)])};
     }
     static constexpr std::size_t size() { return kCount; }
     void setX(double x, double halfWidth) {
         x_ = x;
         halfWidth_ = static_cast<float>(halfWidth);
     }
-    void setY(double upper, double lower, double high, double low, double close) {
+    void setY(double upper, double lower, double high, double low, bool closeAtUpper) {
         y_ = {static_cast<float>(upper), static_cast<float>(lower), static_cast<float>(high),
-              static_cast<float>(low), static_cast<float>(close)};
+              static_cast<float>(low)};
+        closeAtUpper_ = closeAtUpper;
     }
 
   private:
-    // Which of upper, lower, high, low and close each point's y is.
-    static constexpr std::array<std::uint8_t, kCount> kYOf{0, 0, 1, 1, 2, 3, 4};
+    // Which of upper, lower, high and low each point's y is; the close's is upper or lower.
+    std::size_t yOf(std::size_t i) const {
+        constexpr std::array<std::uint8_t, kCount> kYOf{0, 0, 1, 1, 2, 3, 0};
+        return i == 6 && !closeAtUpper_ ? 1 : kYOf[i];
+    }
     double x_ = 0;
     float halfWidth_ = 0;
-    std::array<float, 5> y_{};
+    std::array<float, 4> y_{};
+    bool closeAtUpper_ = false;
 };
 
 // One displayed bar of a chart. Its screen points live with it and are rewritten in place.
@@ -225,10 +231,11 @@ struct KLineNode {
     std::int64_t iVolume = 0;
     std::int64_t iBaseTime = 0;
     std::int64_t iBaseVolume = 0;
+    // The flags after the points fill the points' tail padding: 8 bytes less a bar.
+    [[no_unique_address]] KLineBarPoints vtPoint;
     bool bSessionStart = false;
     bool bRed = false;
     bool isHollow = false;
-    KLineBarPoints vtPoint;
 };
 
 // The first bars of an instrument and base period, in the order received.

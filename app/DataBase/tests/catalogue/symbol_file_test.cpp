@@ -1,6 +1,13 @@
 #include "app/DataBase/tests/catalogue/catalogue_test_support.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -317,6 +324,33 @@ TEST_F(SymbolFile, LargeFilesAndMergesKeepEveryRecordInPlace) {
     for (std::size_t i = 0; i < all.size(); ++i)
         EXPECT_EQ(recordOf(i), records[i]) << i;
 }
+
+#if defined(__linux__)
+// A block of records gives back the pages past its records (a huge page is faulted in whole at
+// its first touch): they are no longer resident and read as zero, the records keep their bytes.
+TEST(RecordBlock, TheTailPastTheRecordsLeavesMemory) {
+    constexpr std::size_t bytes = 2 * detail::kHugeBlockBytes;
+    constexpr std::size_t used = detail::kHugeBlockBytes + 1000;
+    auto* block = static_cast<unsigned char*>(detail::allocateRecordBlock(bytes));
+    std::memset(block, 0x5A, bytes);
+    detail::releaseRecordBlockTail(block, bytes, used);
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t tail = (used + page - 1) / page * page;
+    std::vector<unsigned char> resident((bytes - tail) / page);
+    ASSERT_EQ(mincore(block + tail, bytes - tail, resident.data()), 0);
+    EXPECT_EQ(
+        std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }), 0);
+    EXPECT_EQ(std::count(block, block + used, 0x5A), static_cast<std::ptrdiff_t>(used));
+    EXPECT_EQ(std::count(block + tail, block + bytes, 0),
+              static_cast<std::ptrdiff_t>(bytes - tail));
+    // A block below a huge page keeps all its pages.
+    std::vector<unsigned char> small(64 * 1024, 0x5A);
+    detail::releaseRecordBlockTail(small.data(), small.size(), 10);
+    EXPECT_EQ(std::count(small.begin(), small.end(), 0x5A),
+              static_cast<std::ptrdiff_t>(small.size()));
+    detail::freeRecordBlock(block, bytes);
+}
+#endif
 
 }  // namespace
 }  // namespace quillon::catalogue_test

@@ -137,6 +137,56 @@ TEST(KLineNodeRecord, AllSevenPointsReadBackAsPlacedForAFallingBar) {
     EXPECT_TRUE(std::isnan(empty.vtPoint[6].y));
 }
 
+// The close point is y(close) whatever the body: at the upper edge of a rising body, at the
+// lower edge of a falling one, and at the upper edge of a flat one moved down a pixel.
+TEST(KLineNodeRecord, TheClosePointIsTheClosesPixelForEveryBody) {
+    struct Case {
+        const char* what;
+        double open, close;
+        double closeY, upperY, lowerY;
+    };
+    // y(p) = floor(200 - ((p - 8) * 10 + 5))
+    const Case cases[] = {
+        {"rising", 10, 12, 155, 155, 175},
+        {"falling", 12, 10, 175, 155, 175},
+        {"rising within one pixel", 9.95, 10, 175, 175, 176},
+        {"falling within one pixel", 10, 9.95, 175, 175, 176},
+        {"open equal to close", 11, 11, 165, 165, 166},
+    };
+    for (const Case& c : cases) {
+        KLineNode node(bar(c.open, 14, 9, c.close));
+        node.setPosY(10, 5, 8, 200);
+        EXPECT_EQ(node.vtPoint[6].y, c.closeY) << c.what;
+        EXPECT_EQ(node.vtPoint[0].y, c.upperY) << c.what;
+        EXPECT_EQ(node.vtPoint[1].y, c.upperY) << c.what;
+        EXPECT_EQ(node.vtPoint[2].y, c.lowerY) << c.what;
+        EXPECT_EQ(node.vtPoint[3].y, c.lowerY) << c.what;
+    }
+}
+
+// The flags share the points' last word: placing the points, or taking another bar's, leaves
+// them as they were.
+TEST(KLineNodeRecord, PlacingThePointsLeavesTheFlags) {
+    KLineNode node(bar(12, 14, 9, 10), true);
+    node.bSessionStart = true;
+    node.isHollow = true;
+    node.setPosX(100, 3);
+    node.setPosY(10, 5, 8, 200);
+    KLineNode other(bar(10, 14, 9, 12));
+    other.setPosX(50, 2);
+    other.setPosY(10, 5, 8, 200);
+    node.vtPoint = other.vtPoint;
+    EXPECT_TRUE(node.bRed);
+    EXPECT_TRUE(node.bSessionStart);
+    EXPECT_TRUE(node.isHollow);
+    EXPECT_EQ(node.vtPoint[6].y, 155);
+    EXPECT_EQ(node.vtPoint[0].x, 48);
+
+    other.bRed = other.bSessionStart = other.isHollow = false;
+    other.vtPoint = node.vtPoint;
+    EXPECT_FALSE(other.bRed || other.bSessionStart || other.isHollow);
+}
+
 TEST(KLineNodeRecord, ChangeAndPercentFollowACloseMergedIn) {
     KLineNode node(bar(4, 6, 4, 5));
     node.fClose = 6;

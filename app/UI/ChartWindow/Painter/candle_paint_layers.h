@@ -54,7 +54,9 @@ struct CandlePaintLayers {
     DashedLine minMaxDash{1, 2};
     TextCache nullBgText;
     TextCache markText;
+    // Shown left of the oldest bar once there is no more history; decoded on first need.
     QPixmap loadingLeftBg;
+    bool hasLoadingLeftBg = false;
 };
 
 }  // namespace quillon

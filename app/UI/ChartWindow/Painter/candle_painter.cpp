@@ -73,8 +73,7 @@ CandlePainter::CandlePainter(KLineParse& chart)
     if (chart_.eViewType == KLineViewType::horizonal)
         for (const KLineParse* other : ChartManager::GetInstance().charts())
             if (other && other != &chart_ && other->max) visible_ = false;
-    if (ImageMgr::isContain(kLoadingLeftImage))
-        layers_->loadingLeftBg = ImageMgr::pixmap(kLoadingLeftImage);
+    layers_->hasLoadingLeftBg = ImageMgr::isContain(kLoadingLeftImage);
 }
 
 CandlePainter::~CandlePainter() = default;
@@ -310,9 +309,12 @@ void CandlePainter::drawTimeShareOpenLine(QPainter& painter, const QSizeF& size)
 void CandlePainter::drawNullBg(QPainter& painter, const QSizeF& size) {
     CandlePaintLayers& l = *layers_;
     ChartViewport* view = ChartViewport::of(chart_);
-    if (l.loadingLeftBg.isNull()) return;
+    if (!l.hasLoadingLeftBg) return;
     const double w = chart_.fOffsetX - view->fLineWidth;
     if (w <= 0) return;
+    // Decoded once a chart shows room left of its oldest bar, which a deep history never does.
+    if (l.loadingLeftBg.isNull()) l.loadingLeftBg = ImageMgr::pixmap(kLoadingLeftImage);
+    if (l.loadingLeftBg.isNull()) return;
     QByteArray text;
     if (chart_.bNoMoreHistory) {
         painter.setOpacity(0.5);

@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -32,22 +33,40 @@ struct BarColumns {
     bool empty() const { return close.empty(); }
 };
 
-// The arrays behind BarColumns, brought in step with a chart's bars on demand.
+// One price field of the bars.
+enum class BarField : std::uint8_t { open, high, low, close, volume };
+
+// The arrays behind BarColumns, brought in step with a chart's bars on demand. Only the fields
+// ever asked for are held: most indicators read the close alone, and a long history costs 8
+// bytes a bar for each field held.
 class BarColumnStore {
   public:
     // In step with `bars`: when the oldest bar and the formerly newest one are where they were,
     // only the bars from the formerly newest on are copied again (a live bar's update, new
     // bars); anything else copies every bar.
     BarColumns sync(std::span<const KLineNode> bars);
+    // The same for one field; the other fields are copied only once asked for.
+    std::span<const double> sync(std::span<const KLineNode> bars, BarField field);
     // The next sync copies every bar: bars before the newest were replaced.
     void invalidate() { valid_ = false; }
     // The next sync copies the bars from this position on as well.
     void changedFrom(std::size_t index) { dirtyFrom_ = std::min(dirtyFrom_, index); }
 
   private:
-    void copy(std::span<const KLineNode> bars, std::size_t from);
+    static constexpr std::size_t kFields = 5;
+    using FieldSet = std::array<bool, kFields>;
 
-    std::vector<double> open_, high_, low_, close_, volume_;
+    // Every held field and those of `wanted` in step with `bars`.
+    void bringInStep(std::span<const KLineNode> bars, const FieldSet& wanted);
+    void copy(std::span<const KLineNode> bars, const FieldSet& fields, std::size_t from,
+              std::size_t to);
+    std::span<const double> column(BarField field) const {
+        return columns_[static_cast<std::size_t>(field)];
+    }
+
+    std::array<std::vector<double>, kFields> columns_;
+    FieldSet held_{};
+    std::size_t size_ = 0;
     std::int64_t firstTime_ = 0;
     std::int64_t lastTime_ = 0;
     bool valid_ = false;
@@ -64,6 +83,8 @@ class IndicatorChart {
     // The same bars as columns. Bars before the newest are taken as unchanged until
     // barsReplaced(); a new newest bar or an update of it is picked up by itself.
     BarColumns columns() const { return columns_.sync(bars()); }
+    // The closes alone, in step as columns() is.
+    std::span<const double> closes() const { return columns_.sync(bars(), BarField::close); }
     // A block of bars was inserted or the bar list was replaced.
     void barsReplaced() const { columns_.invalidate(); }
     // The bar at this position was added or updated in place.

@@ -69,7 +69,7 @@ void IndicatorBOLL::afterAddKLine(const KLineNode& node) {
     const std::int64_t n = period(0);
     if (n < 1 || i + 1 < static_cast<std::size_t>(n)) return;
     const auto window = static_cast<std::size_t>(n);
-    bandsInto(klineParse->columns().close.subspan(i + 1 - window, window), n, period(1), period(2),
+    bandsInto(klineParse->closes().subspan(i + 1 - window, window), n, period(1), period(2),
               vtValue, i);
 }
 
@@ -141,7 +141,7 @@ void IndicatorBBI::afterAddKLine(const KLineNode& node) {
     const auto p = sortedPeriods({period(0), period(1), period(2), period(3)});
     vtValue[0][i] = kNoValue;
     if (p[0] < 1 || i + 1 < static_cast<std::size_t>(p[3])) return;
-    const auto closes = klineParse->columns().close;
+    const auto closes = klineParse->closes();
     double sum = 0;
     for (const std::int64_t q : p) {
         const auto window = static_cast<std::size_t>(q);
@@ -294,7 +294,7 @@ void IndicatorPBX::afterAddKLine(const KLineNode& node) {
     const auto found = recordFor(node);
     if (!found) return;
     const std::size_t i = *found;
-    const auto closes = klineParse->columns().close;
+    const auto closes = klineParse->closes();
     const auto ending = [&](std::int64_t count) {
         const auto window = static_cast<std::size_t>(count);
         return mainchart::windowAverage(closes.subspan(i + 1 - window, window));
@@ -357,7 +357,7 @@ double IndicatorMMV::smoothMMV(std::size_t index, std::optional<double> r, doubl
 void IndicatorMMV::afterAddGroupKLine() {
     const auto bars = sizedRecords();
     if (bars.empty()) return;
-    const auto closes = klineParse->columns().close;
+    const auto closes = klineParse->closes();
     regressionValues(closes);
     const std::int64_t m = period(1);
     const auto n = static_cast<double>(period(0));

@@ -74,7 +74,7 @@ IndicatorEMA::IndicatorEMA(IndicatorHost& manager, std::unique_ptr<IndicatorSett
 }
 
 double IndicatorEMA::computeEMA(std::size_t index, double previous) const {
-    const double close = klineParse->columns().close[index];
+    const double close = klineParse->closes()[index];
     const auto n = static_cast<double>(period(0));
     const auto m = static_cast<double>(period(1));
     if (static_cast<double>(index) < n - 1 || n + m == 0) return close;
@@ -108,7 +108,7 @@ void IndicatorEMA::afterAddKLine(const KLineNode& node) {
     const std::size_t at = *found;
     // A live bar follows its latest close, from the settled value of the bar before it.
     if (at > 0 && !hasValue(vtValue[0][at - 1])) return afterAddGroupKLine();
-    vtValue[0][at] = computeEMA(at, at > 0 ? vtValue[0][at - 1] : klineParse->columns().close[0]);
+    vtValue[0][at] = computeEMA(at, at > 0 ? vtValue[0][at - 1] : klineParse->closes()[0]);
 }
 
 QString IndicatorEMA::lineLabel(std::size_t /*line*/) const {
@@ -140,7 +140,7 @@ void IndicatorSMA::afterAddGroupKLine() {
     if (freshRecords().empty()) return;
     const std::int64_t n = period(0);
     const std::int64_t m = period(1);
-    const std::span<const double> close = klineParse->columns().close;
+    const std::span<const double> close = klineParse->closes();
     const auto w = static_cast<std::size_t>(std::max<std::int64_t>(n, 1));
     if (n < 1 || n < m || close.size() <= w) return;
     // Each value runs x = (M·c + (N − M)·x) ÷ N over the N closes up to its bar, from the first

@@ -258,7 +258,7 @@ void IndicatorSPT::computeSPT(std::size_t t) {
             a = (static_cast<double>(n - 1) * a + tr(i)) * over;
     }
     vtATR[t] = a;
-    placeBands(t, klineParse->columns().close);
+    placeBands(t, klineParse->closes());
 }
 
 // The averages computeSPT makes, bit for bit, for sixteen bars at once: each is a chain of

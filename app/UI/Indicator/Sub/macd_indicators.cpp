@@ -59,14 +59,14 @@ void IndicatorMACD::recompute(std::span<const KLineNode> all) {
     const Smoothing fast(period(0)), slow(period(1)), signal(period(2));
     records[0].values = {};
     if (all.size() < 2) return;
-    const auto closes = columns().close;
-    macdStep(closes, records, 1, fast, slow, signal);
+    const auto closing = closes();
+    macdStep(closing, records, 1, fast, slow, signal);
     // The same steps as macdStep, the averages carried in registers from bar to bar.
     double fastAverage = records[1].values[FAST];
     double slowAverage = records[1].values[SLOW];
     double dea = records[1].values[DEA];
     for (std::size_t i = 2; i < all.size(); ++i) {
-        const double c = closes[i];
+        const double c = closing[i];
         fastAverage = fast(fastAverage, c);
         slowAverage = slow(slowAverage, c);
         const double dif = fastAverage - slowAverage;
@@ -80,7 +80,7 @@ void IndicatorMACD::computeBar(std::span<const KLineNode> /*all*/, std::size_t i
         records[0].values = {};
         return;
     }
-    macdStep(columns().close, records, i, Smoothing(period(0)), Smoothing(period(1)),
+    macdStep(closes(), records, i, Smoothing(period(0)), Smoothing(period(1)),
              Smoothing(period(2)));
 }
 
@@ -150,11 +150,11 @@ void IndicatorOSMA::recompute(std::span<const KLineNode> all) {
     // once, as computeBar takes them; the second bar keeps its MACD.
     const int g = period(0);
     if (g <= 0) return SeriesIndicator::recompute(all);
-    const auto closes = columns().close;
+    const auto closing = closes();
     const Smoothing fast(period(2)), slow(period(1)), signal(g);
     records[0].values = {};
     for (std::size_t i = 1; i < all.size(); ++i)
-        osmaStep(closes, records, i, g, fast, slow, signal);
+        osmaStep(closing, records, i, g, fast, slow, signal);
     windowSums(
         std::max<std::size_t>(2, static_cast<std::size_t>(g - 1)), all.size(),
         static_cast<std::size_t>(g), [&](std::size_t j) { return records[j].values[MACD]; },
@@ -183,8 +183,7 @@ void IndicatorOSMA::computeAverages(std::span<const KLineNode> /*all*/, std::siz
         return;
     }
     const int g = period(0);
-    osmaStep(columns().close, records, i, g, Smoothing(period(2)), Smoothing(period(1)),
-             Smoothing(g));
+    osmaStep(closes(), records, i, g, Smoothing(period(2)), Smoothing(period(1)), Smoothing(g));
 }
 
 void IndicatorOSMA::setPos(double, double, double, double) {

@@ -177,12 +177,12 @@ void IndicatorTRIX::recompute(std::span<const KLineNode> all) {
     const int m = period(1);
     if (m <= 0) return SeriesIndicator::recompute(all);
     // The bar before carried along instead of read back from the records.
-    const auto closes = columns().close;
+    const auto closing = closes();
     const double n = period(0);
-    Info prev = trixStart(closes[0]);
+    Info prev = trixStart(closing[0]);
     for (std::size_t i = 0; i < all.size(); ++i) {
         Info& r = records[i];
-        trixStep(closes[i], prev, i, n, r);
+        trixStep(closing[i], prev, i, n, r);
         r.values[TRIXMA] = 1;
         prev = r;
     }
@@ -394,7 +394,7 @@ void IndicatorRSI::recompute(std::span<const KLineNode> all) {
                     static_cast<std::size_t>(std::max(p, 0)),
                     p >= 2 && n > static_cast<std::size_t>(p)};
     }
-    const auto closes = columns().close;
+    const auto closing = closes();
     // Up to the longest valid period some lines still gather their first sums; after it every
     // valid line takes the same steps, without a branch.
     std::size_t warmUp = 1;
@@ -404,7 +404,7 @@ void IndicatorRSI::recompute(std::span<const KLineNode> all) {
     for (std::size_t i = 0; i < warmUp; ++i)
         records[i].values = {};
     for (std::size_t i = 1; i < warmUp; ++i) {
-        const double change = closes[i] - closes[i - 1];
+        const double change = closing[i] - closing[i - 1];
         auto& v = records[i].values;
         for (std::size_t k = 0; k < 3; ++k) {
             Line& l = lines[k];
@@ -434,7 +434,7 @@ void IndicatorRSI::recompute(std::span<const KLineNode> all) {
         steady.loss[k] = valid ? lines[k].loss : 0;
         steady.valid[k] = valid;
     }
-    rsiSteps(closes, warmUp, steady, records);
+    rsiSteps(closing, warmUp, steady, records);
 }
 
 void IndicatorRSI::afterAddKLine(const KLineNode& node) {
@@ -477,7 +477,7 @@ double IndicatorRS::computeRS(std::span<const KLineNode> all, std::size_t i, int
 // of the other side changes neither sum: neither is ever −0.
 void IndicatorRS::recompute(std::span<const KLineNode> all) {
     const std::size_t count = all.size();
-    const auto close = columns().close;
+    const auto close = closes();
     // Each change's rise and fall, the other side 0.
     rises_.resize(count);
     falls_.resize(count);
@@ -1060,11 +1060,11 @@ void IndicatorDMA::recompute(std::span<const KLineNode> all) {
     const int l = period(1);
     const int a = period(2);
     const std::size_t count = all.size();
-    const auto closes = columns().close;
+    const auto closing = closes();
     const auto average = [&](int p, std::vector<double>& out) {
         out.resize(count);
         if (p <= 0) return;
-        windowSums(static_cast<std::size_t>(p - 1), count, static_cast<std::size_t>(p), closes,
+        windowSums(static_cast<std::size_t>(p - 1), count, static_cast<std::size_t>(p), closing,
                    [&](std::size_t e, double sum) { out[e] = sum / p; });
     };
     average(s, fast_);

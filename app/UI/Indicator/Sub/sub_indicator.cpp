@@ -45,6 +45,10 @@ BarColumns SubIndicator::columns() const {
     return klineParse ? klineParse->columns() : BarColumns{};
 }
 
+std::span<const double> SubIndicator::closes() const {
+    return klineParse ? klineParse->closes() : std::span<const double>();
+}
+
 std::vector<const KLineNode*> SubIndicator::displayedBars() const {
     std::vector<const KLineNode*> shown;
     if (!klineParse) return shown;

@@ -63,6 +63,8 @@ class SubIndicator : public IndicatorBase {
     std::span<const KLineNode> bars() const;
     // The same bars as columns of their prices.
     BarColumns columns() const;
+    // The closes alone, for the indicators that read nothing else.
+    std::span<const double> closes() const;
     // The bars in view, oldest first.
     std::vector<const KLineNode*> displayedBars() const;
     bool hasDisplayedBars() const;

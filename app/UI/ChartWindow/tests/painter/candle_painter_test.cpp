@@ -1,5 +1,7 @@
 #include "app/UI/ChartWindow/tests/painter/painter_fixture.h"
 
+#include "app/UI/common/pictures/image_mgr.h"
+
 namespace quillon::painter_test {
 namespace {
 
@@ -182,6 +184,23 @@ TEST_F(Candles, NoShownBarsPaintsNothingAtAll) {
     for (int y = 0; y < image.height(); y += 7)
         for (int x = 0; x < image.width(); x += 7)
             ASSERT_EQ(image.pixelColor(x, y), SkinMgr::Panel()) << x << "," << y;
+}
+
+// Room left of the oldest bar: while history loads a flat tint fills it; once there is no
+// more, the loading picture does (decoded only then).
+TEST_F(Candles, RoomLeftOfTheOldestBarShowsThePictureOnceThereIsNoMoreHistory) {
+    ImageMgr::load([](bool ok) { ASSERT_TRUE(ok); });
+    open(markedBars());
+    place(10, 300);
+    const QImage loading = paint();
+    EXPECT_NE(loading.pixelColor(10, 10), SkinMgr::Panel());
+    chart().bNoMoreHistory = true;
+    const QImage none = paint();
+    int pictured = 0;
+    for (int y = 0; y < none.height() / 4; ++y)
+        for (int x = 0; x < 250; ++x)
+            pictured += none.pixel(x, y) != loading.pixel(x, y);
+    EXPECT_GT(pictured, 250 * none.height() / 8);
 }
 
 TEST_F(Candles, BarViewTicksOpenAndCloseInTheBarsColour) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ void expectInStep(const ListChart& chart, const std::string& what) {
         EXPECT_EQ(c.close[i], n.fClose) << what << " bar " << i;
         EXPECT_EQ(c.volume[i], static_cast<double>(n.iVolume)) << what << " bar " << i;
     }
+}
+
+void expectClosesInStep(const ListChart& chart, const std::string& what) {
+    const std::span<const double> closes = chart.closes();
+    ASSERT_EQ(closes.size(), chart.nodes.size()) << what;
+    for (std::size_t i = 0; i < chart.nodes.size(); ++i)
+        EXPECT_EQ(closes[i], chart.nodes[i].fClose) << what << " bar " << i;
 }
 
 // Every way the bar list changes under the indicators: the columns, read after the change (with
@@ -104,6 +112,21 @@ TEST(BarColumns, FollowTheBarsThroughEveryKindOfChange) {
         // And once more after a further tick on the newest bar.
         if (!chart.nodes.empty()) {
             chart.nodes.back().fClose += 0.5;
+            expectInStep(chart, std::string(k.what) + ", then a tick");
+        }
+    }
+    // A chart whose indicators read the closes alone until one asks for every field: the
+    // closes follow the changes, and the fields asked for late hold every bar.
+    for (const Case& k : cases) {
+        ListChart chart;
+        chart.nodes = series(1'700'000'000, 12, 100);
+        expectClosesInStep(chart, std::string(k.what) + " (closes, before)");
+        k.change(chart);
+        expectClosesInStep(chart, std::string(k.what) + " (closes)");
+        expectInStep(chart, std::string(k.what) + " (every field, asked late)");
+        if (!chart.nodes.empty()) {
+            chart.nodes.back().fClose += 0.5;
+            expectClosesInStep(chart, std::string(k.what) + ", then a tick (closes)");
             expectInStep(chart, std::string(k.what) + ", then a tick");
         }
     }
