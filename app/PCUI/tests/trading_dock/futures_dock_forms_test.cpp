@@ -661,9 +661,17 @@ TEST_F(DockForms, TheStopLossFormsHintsAndNoticeReadWholeInEnglishAndChinese) {
             EXPECT_GE(notice->height(), needed.height());
             EXPECT_LE(needed.height(), 2 * metrics.lineSpacing());
             EXPECT_LE(notice->geometry().right(), form->width());
-            // Above the fields, and the buttons still inside the form.
+            // Above the fields, the buttons still inside the form, and no part over another.
             EXPECT_LT(notice->geometry().bottom(), form->priceField()->geometry().top());
             EXPECT_LE(form->longButton()->geometry().bottom(), form->height());
+            std::vector<QWidget*> parts;
+            for (QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisible()) parts.push_back(w);
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                for (std::size_t j = i + 1; j < parts.size(); ++j)
+                    EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                        << parts[i]->objectName().toStdString() << " "
+                        << parts[j]->objectName().toStdString();
             FuturesSelection::GetInstance().clearSelect();
         }
     }

@@ -70,14 +70,17 @@ FuturesStopLossOrderPanel::FuturesStopLossOrderPanel(QWidget* parent) : QWidget(
     limits_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     head->addLayout(left, 1);
     head->addLayout(right, 1);
-    column->addLayout(head);
     // Below the rules, right-aligned, across the form: in another language than Chinese half the
     // form would take it in four lines or more.
     dayTips_ = futuLightLabel(word("closeFutuTips_0"), this);
     dayTips_->setObjectName("futuStopDayTips");
     dayTips_->setWordWrap(true);
     dayTips_->setAlignment(Qt::AlignRight);
-    column->addWidget(dayTips_);
+    auto* top = new QVBoxLayout;
+    top->setSpacing(0);
+    top->addLayout(head);
+    top->addWidget(dayTips_);
+    column->addLayout(top);
     column->addWidget(futuDivider(this));
 
     auto* grid = grid_ = new QGridLayout;
@@ -148,10 +151,13 @@ FuturesStopLossOrderPanel::FuturesStopLossOrderPanel(QWidget* parent) : QWidget(
 
 void FuturesStopLossOrderPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    fitFields(room());
+    fitNotice(room());
+}
+
+int FuturesStopLossOrderPanel::room() const {
     const QMargins margins = layout()->contentsMargins();
-    const int room = width() - margins.left() - margins.right();
-    fitFields(room);
-    fitNotice(room);
+    return width() - margins.left() - margins.right();
 }
 
 void FuturesStopLossOrderPanel::fitFields(int room) {
@@ -184,18 +190,22 @@ void FuturesStopLossOrderPanel::fitFields(int room) {
 }
 
 void FuturesStopLossOrderPanel::fitNotice(int room) {
-    // At most two lines, shrunk to fit down to the dock's smallest text; wrapped further below.
+    // At most two lines, shrunk to fit, down to the dock's smallest text; shown, it also leaves
+    // the fields and buttons below it their height.
     QFont font = dayTips_->font();
     const QString text = dayTips_->text();
     for (int size = Font::Font_DefaultSize_NormalWeight().font().pixelSize();
          size >= UiScale::px(11); --size) {
         font.setPixelSize(size);
+        dayTips_->setFont(font);
         const QFontMetrics metrics(font);
-        if (metrics.boundingRect(QRect(0, 0, room, 1 << 16), Qt::TextWordWrap, text).height() <=
-            2 * metrics.lineSpacing())
+        const bool twoLines =
+            metrics.boundingRect(QRect(0, 0, room, 1 << 16), Qt::TextWordWrap, text).height() <=
+            2 * metrics.lineSpacing();
+        if (twoLines &&
+            (!dayTips_->isVisibleTo(this) || layout()->minimumHeightForWidth(width()) <= height()))
             break;
     }
-    dayTips_->setFont(font);
 }
 
 void FuturesStopLossOrderPanel::showHintFont(BoxRBtnInputField& field) const {
@@ -218,7 +228,10 @@ void FuturesStopLossOrderPanel::rebuild() {
                          .arg(q(form_.strLimitUp), SkinMgr::KLineRed().name(),
                               word("futures_tips_8"), q(form_.strLimitDown),
                               SkinMgr::KLineGreen().name(), word("futures_tips_9")));
-    dayTips_->setVisible(form_.showDayTips());
+    if (const bool shown = form_.showDayTips(); shown != dayTips_->isVisibleTo(this)) {
+        dayTips_->setVisible(shown);
+        fitNotice(room());
+    }
     const int digits = stock ? static_cast<int>(stock->getDecimalTypeNuber()) : 0;
     const double tick = FutuOrderInterface::getPriceTick(stock);
     BoxRBtnInputField::Options priceOptions;

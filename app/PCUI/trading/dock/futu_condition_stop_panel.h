@@ -48,6 +48,7 @@ class FuturesStopLossOrderPanel final : public QWidget {
     void showCupertinoDialog(const FutuCloudOutcome::Confirmation& confirm);
     void showPriceTypes();
     // The columns and the notice take the words of the window's language at the form's width.
+    int room() const;
     void fitFields(int room);
     void fitNotice(int room);
     void showHintFont(BoxRBtnInputField& field) const;
