@@ -160,11 +160,11 @@ int FuturesStopLossOrderPanel::room() const {
     return width() - margins.left() - margins.right();
 }
 
-void FuturesStopLossOrderPanel::fitFields(int room) {
+void FuturesStopLossOrderPanel::fitFields(int across) {
     const std::array<std::vector<QString>, 4> hints = {
         std::vector{word("recordTitle_1_5")}, futuPriceKindNames(),
         std::vector{word("recordTitle_2_12")}, std::vector{word("recordTitle_2_13")}};
-    const int free = room - 3 * grid_->horizontalSpacing();
+    const int spare = across - 3 * grid_->horizontalSpacing();
     // Four equal columns while every hint fits one of them; else each as wide as its hints, in
     // the largest hint size at which the four fit. A hint is grey and the field's caption stands
     // above it, so it may go a size below the dock's smallest text: in English the price kinds
@@ -178,10 +178,10 @@ void FuturesStopLossOrderPanel::fitFields(int room) {
         int total = 0;
         for (std::size_t c = 0; c < hints.size(); ++c)
             total += needs[c] = futuStepperWidth(font, hints[c]);
-        if (total <= free) break;
+        if (total <= spare) break;
     }
     const bool equal =
-        font.pixelSize() == full && 4 * *std::max_element(needs.begin(), needs.end()) <= free;
+        font.pixelSize() == full && 4 * *std::max_element(needs.begin(), needs.end()) <= spare;
     for (std::size_t c = 0; c < needs.size(); ++c)
         grid_->setColumnMinimumWidth(static_cast<int>(c), equal ? 0 : needs[c]);
     hintFont_ = font;
@@ -189,7 +189,7 @@ void FuturesStopLossOrderPanel::fitFields(int room) {
         showHintFont(*field);
 }
 
-void FuturesStopLossOrderPanel::fitNotice(int room) {
+void FuturesStopLossOrderPanel::fitNotice(int across) {
     // At most two lines, shrunk to fit, down to the dock's smallest text; shown, it also leaves
     // the fields and buttons below it their height.
     QFont font = dayTips_->font();
@@ -200,7 +200,7 @@ void FuturesStopLossOrderPanel::fitNotice(int room) {
         dayTips_->setFont(font);
         const QFontMetrics metrics(font);
         const bool twoLines =
-            metrics.boundingRect(QRect(0, 0, room, 1 << 16), Qt::TextWordWrap, text).height() <=
+            metrics.boundingRect(QRect(0, 0, across, 1 << 16), Qt::TextWordWrap, text).height() <=
             2 * metrics.lineSpacing();
         if (twoLines &&
             (!dayTips_->isVisibleTo(this) || layout()->minimumHeightForWidth(width()) <= height()))

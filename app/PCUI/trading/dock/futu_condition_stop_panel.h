@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QPointer>
 #include <QWidget>
-#include <array>
 #include <vector>
 
 #include "app/PCUI/trading/dock/futu_condition_form.h"
@@ -49,8 +48,8 @@ class FuturesStopLossOrderPanel final : public QWidget {
     void showPriceTypes();
     // The columns and the notice take the words of the window's language at the form's width.
     int room() const;
-    void fitFields(int room);
-    void fitNotice(int room);
+    void fitFields(int across);
+    void fitNotice(int across);
     void showHintFont(BoxRBtnInputField& field) const;
 
     FuturesStopLossForm form_;
