@@ -16,6 +16,8 @@
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/quotes/added_info.h"
+#include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
@@ -23,6 +25,7 @@
 #include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures/futures_session_book.h"
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/DataBase/trading/futures_records.h"
 #include "app/NetModule/client_http_transport.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/NetModule/events/notify_center.h"
@@ -42,6 +45,7 @@
 #include "app/PCUI/trading/futures/futu_order_jurisdiction.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/inputs/box_input_fields.h"
+#include "app/UI/common/inputs/filtered_line_edit.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/language_switch.h"
 #include "engine/core/engine_window.h"
@@ -98,6 +102,23 @@ class DockForms : public net_test::Windows {
         return stock;
     }
     static FuturesOrderPanel* orderForm(QWidget& host) { return orderFormOf(host); }
+    // Limit prices of the day, the unit of its product ("吨") and a long margin ratio of 0.1.
+    static void withLimitsAndUnit(StockInfo& stock, std::int64_t up, std::int64_t down) {
+        auto info = std::make_shared<H5AddedInfo>();
+        info->iLimitUp = up * 1'000'000;
+        info->iLimitDown = down * 1'000'000;
+        H5FutureData::GetInstance().updateInfo(stock.strCodeMarket, info);
+        FuturesContracts& book = FuturesContracts::GetInstance();
+        FContractData& row = book.futuContracts[stock.strCode];
+        row.productId = "p" + stock.strCode;
+        row.multiplierText = "10";
+        row.volumeMultiple = 10;
+        ASSERT_TRUE(book.parseInstrumentUnit("p,n,u\n" + row.productId + ",x,吨\n"));
+        InstrumentMarginRate rate;
+        rate.InstrumentID = stock.strCode;
+        rate.LongMarginRatio = 0.1;
+        book.callContractInfo(rate);
+    }
 };
 
 TEST_F(DockForms, TheOrderFormsOpenOnTheFirstFittingZhengzhouContracts) {
@@ -519,6 +540,140 @@ TEST_F(DockForms, InEnglishTheBarButtonsAndThePriceHintsReadWhole) {
             EXPECT_GE(field->width() - 4,
                       QFontMetrics(field->font()).horizontalAdvance(S().messageByName(key)))
                 << key;
+    }
+}
+
+// In English the order form's limit line keeps both limit prices whole on its one line; the
+// per-lot and margin tip beside it gives way, cut with "…" and whole in its tooltip.
+TEST_F(DockForms, InEnglishTheLimitPricesReadWholeBesideTheUnitTip) {
+    StockInfo* sugar = nullptr;
+    {
+        engine::Engine::Scope scope(window());
+        sugar = &czc("SR409", {.main = true});
+        withLimitsAndUnit(*sugar, 7130, 5834);
+    }
+    for (const double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        engine::Engine::Scope scope(window());
+        intl::applyLanguage(0);
+        GlobalStartup::ScopedScale scaled(scale);
+        window().window().show();
+        FuturePanel dock(&window().window());
+        dock.resize(static_cast<int>(1280 * scale), static_cast<int>(262 * scale));
+        dock.show();
+        engine::testing::drainEvents();
+        FuturesOrderPanel* form = orderForm(dock);
+        ASSERT_NE(form, nullptr);
+        QLabel* limits = form->limitLine();
+        EXPECT_TRUE(limits->text().contains("7130") && limits->text().contains("5834"))
+            << limits->text().toStdString();
+        EXPECT_GE(limits->width(), limits->sizeHint().width());
+        FutuElidedLabel* unit = form->unitTips();
+        const QString whole = unit->wholeText();
+        ASSERT_TRUE(whole.contains("per lot") && whole.contains("CNY")) << whole.toStdString();
+        // Side by side on the line, inside the form.
+        EXPECT_LE(limits->geometry().right(), unit->geometry().left());
+        EXPECT_LE(unit->geometry().right(), form->width());
+        EXPECT_EQ(limits->geometry().center().y(), unit->geometry().center().y());
+        const bool fits = unit->width() >= QFontMetrics(unit->font()).horizontalAdvance(whole);
+        EXPECT_EQ(unit->text() == whole, fits) << unit->text().toStdString();
+        if (fits) continue;
+        EXPECT_TRUE(unit->text().endsWith(QStringLiteral("…"))) << unit->text().toStdString();
+        EXPECT_LE(QFontMetrics(unit->font()).horizontalAdvance(unit->text()), unit->width());
+        EXPECT_EQ(unit->toolTip(), whole);
+    }
+}
+
+// In English the stop-loss opening form's four hints read whole at either scale: the columns
+// take widths from their hints, the hints a smaller size, down to 10, where they must; in Chinese
+// the four columns keep one width. The exchange's notice of a Shanghai contract reads whole across
+// the form, above the fields.
+TEST_F(DockForms, TheStopLossFormsHintsAndNoticeReadWholeInEnglishAndChinese) {
+    StockInfo* rebar = nullptr;
+    {
+        engine::Engine::Scope scope(window());
+        czc("SR409", {.main = true});
+        rebar = &StockData::GetInstance().addStock(
+            std::make_unique<StockInfo>("rb2409", "SHF", "rb2409"));
+        rebar->strNType = "FUTURES";
+        rebar->isTradable = true;
+        rebar->tAdvQuote = std::make_shared<AdvancedQuote>();
+        rebar->tAdvQuote->fPrice = 3562;
+        FContractData row;
+        row.InstrumentID = "rb2409";
+        row.ExchangeID = "SHFE";
+        row.volumeMultiple = 10;
+        row.priceTick = 1;
+        FuturesContracts::GetInstance().futuContracts["rb2409"] = row;
+        withLimitsAndUnit(*rebar, 3918, 3206);
+    }
+    for (const int language : {0, 1}) {
+        for (const double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(::testing::Message() << "language " << language << " at " << scale);
+            engine::Engine::Scope scope(window());
+            intl::applyLanguage(language);
+            GlobalStartup::ScopedScale scaled(scale);
+            window().window().show();
+            FuturesSelection::GetInstance().selectStockInfo(rebar);
+            FuturePanel dock(&window().window());
+            dock.resize(static_cast<int>(1280 * scale), static_cast<int>(262 * scale));
+            dock.show();
+            post(topics::kSwitchFutuFunc, 1);
+            engine::testing::drainEvents();
+            auto* form = dynamic_cast<FuturesStopLossOrderPanel*>(
+                dock.findChild<QWidget*>("futuresStopLossOrderPanel"));
+            ASSERT_NE(form, nullptr);
+            ASSERT_TRUE(form->isVisible());
+            const std::vector<QString> priceHints = futuPriceKindNames();
+            const struct {
+                BoxRBtnInputField* field;
+                std::vector<QString> hints;
+            } columns[] = {{form->handField(), {S().messageByName("recordTitle_1_5")}},
+                           {form->priceField(), priceHints},
+                           {form->stopField(), {S().messageByName("recordTitle_2_12")}},
+                           {form->profitField(), {S().messageByName("recordTitle_2_13")}}};
+            for (const auto& column : columns) {
+                // Empty, the field shows its hint in the hint's size.
+                column.field->clearText();
+                const FilteredLineEdit* edit = column.field->field();
+                SCOPED_TRACE(edit->placeholderText().toStdString());
+                EXPECT_GE(edit->font().pixelSize(), static_cast<int>(std::lround(10 * scale)));
+                for (const QString& hint : column.hints)
+                    EXPECT_GE(edit->width() - 4, QFontMetrics(edit->font()).horizontalAdvance(hint))
+                        << hint.toStdString();
+                EXPECT_LE(column.field->geometry().right(), form->width());
+            }
+            if (language == 1) {
+                for (const auto& column : columns)
+                    EXPECT_EQ(column.field->width(), form->handField()->width());
+            }
+            // The field with a typed price writes it at the form's size.
+            form->priceField()->updateText("3560");
+            EXPECT_EQ(form->priceField()->field()->font().pixelSize(),
+                      Font::Font_DefaultSize_NormalWeight().font().pixelSize());
+
+            QLabel* notice = form->dayNotice();
+            ASSERT_TRUE(notice->isVisible());
+            const QFontMetrics metrics(notice->font());
+            EXPECT_GE(notice->font().pixelSize(), static_cast<int>(std::lround(11 * scale)));
+            const QRect needed = metrics.boundingRect(QRect(0, 0, notice->width(), 1 << 16),
+                                                      Qt::TextWordWrap, notice->text());
+            EXPECT_GE(notice->height(), needed.height());
+            EXPECT_LE(needed.height(), 2 * metrics.lineSpacing());
+            EXPECT_LE(notice->geometry().right(), form->width());
+            // Above the fields, the buttons still inside the form, and no part over another.
+            EXPECT_LT(notice->geometry().bottom(), form->priceField()->geometry().top());
+            EXPECT_LE(form->longButton()->geometry().bottom(), form->height());
+            std::vector<QWidget*> parts;
+            for (QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisible()) parts.push_back(w);
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                for (std::size_t j = i + 1; j < parts.size(); ++j)
+                    EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                        << parts[i]->objectName().toStdString() << " "
+                        << parts[j]->objectName().toStdString();
+            FuturesSelection::GetInstance().clearSelect();
+        }
     }
 }
 

@@ -1,14 +1,19 @@
 #include "app/PCUI/trading/dock/futu_condition_stop_panel.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
+#include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/trading/dock/futures_order_panel.h"
 #include "app/PCUI/trading/dock/trading_table.h"
@@ -59,17 +64,26 @@ FuturesStopLossOrderPanel::FuturesStopLossOrderPanel(QWidget* parent) : QWidget(
     auto* rules = futuLightLabel(word("rules"), this);
     rules->setToolTip(word("futu_stop_tips"));
     rules->setAlignment(Qt::AlignRight);
-    dayTips_ = futuLightLabel(word("closeFutuTips_0"), this);
-    dayTips_->setWordWrap(true);
-    dayTips_->setAlignment(Qt::AlignRight);
     right->addWidget(rules);
-    right->addWidget(dayTips_);
+    right->addStretch(1);
+    // The limit prices read whole; the rules take what is left.
+    limits_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     head->addLayout(left, 1);
     head->addLayout(right, 1);
-    column->addLayout(head);
+    // Below the rules, right-aligned, across the form: in another language than Chinese half the
+    // form would take it in four lines or more.
+    dayTips_ = futuLightLabel(word("closeFutuTips_0"), this);
+    dayTips_->setObjectName("futuStopDayTips");
+    dayTips_->setWordWrap(true);
+    dayTips_->setAlignment(Qt::AlignRight);
+    auto* top = new QVBoxLayout;
+    top->setSpacing(0);
+    top->addLayout(head);
+    top->addWidget(dayTips_);
+    column->addLayout(top);
     column->addWidget(futuDivider(this));
 
-    auto* grid = new QGridLayout;
+    auto* grid = grid_ = new QGridLayout;
     grid->setHorizontalSpacing(UiScale::px(8));
     grid->setVerticalSpacing(UiScale::px(4));
     auto* handLabel = futuLabelButton(word("recordTitle_1_5"), this);
@@ -122,10 +136,83 @@ FuturesStopLossOrderPanel::FuturesStopLossOrderPanel(QWidget* parent) : QWidget(
     connect(long_, &QPushButton::clicked, this, [this] { tapLong(); });
     connect(short_, &QPushButton::clicked, this, [this] { tapShort(); });
 
+    hintFont_ = hands_->field()->font();
+    for (BoxRBtnInputField* field : {hands_, price_, stop_, profit_})
+        connect(field->field(), &QLineEdit::textChanged, this,
+                [this, field] { showHintFont(*field); });
+
     futuMirrorHands(form_, hands_);
     futuObserveForm(observers_, this, form_, [this] { rebuild(); });
     form_.defaultHand("1");
+    // The form starts at the latest price, and its hint says so.
+    form_.resetDefaultPricePriceType(true);
     rebuild();
+}
+
+void FuturesStopLossOrderPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitFields(room());
+    fitNotice(room());
+}
+
+int FuturesStopLossOrderPanel::room() const {
+    const QMargins margins = layout()->contentsMargins();
+    return width() - margins.left() - margins.right();
+}
+
+void FuturesStopLossOrderPanel::fitFields(int across) {
+    const std::array<std::vector<QString>, 4> hints = {
+        std::vector{word("recordTitle_1_5")}, futuPriceKindNames(),
+        std::vector{word("recordTitle_2_12")}, std::vector{word("recordTitle_2_13")}};
+    const int spare = across - 3 * grid_->horizontalSpacing();
+    // Four equal columns while every hint fits one of them; else each as wide as its hints, in
+    // the largest hint size at which the four fit. A hint is grey and the field's caption stands
+    // above it, so it may go a size below the dock's smallest text: in English the price kinds
+    // do not fit beside the trigger prices otherwise.
+    QFont font = Font::Font_DefaultSize_NormalWeight().font();
+    const int full = font.pixelSize();
+    const int smallest = UiScale::px(10);
+    std::array<int, 4> needs{};
+    for (int size = full; size >= smallest; --size) {
+        font.setPixelSize(size);
+        int total = 0;
+        for (std::size_t c = 0; c < hints.size(); ++c)
+            total += needs[c] = futuStepperWidth(font, hints[c]);
+        if (total <= spare) break;
+    }
+    const bool equal =
+        font.pixelSize() == full && 4 * *std::max_element(needs.begin(), needs.end()) <= spare;
+    for (std::size_t c = 0; c < needs.size(); ++c)
+        grid_->setColumnMinimumWidth(static_cast<int>(c), equal ? 0 : needs[c]);
+    hintFont_ = font;
+    for (BoxRBtnInputField* field : {hands_, price_, stop_, profit_})
+        showHintFont(*field);
+}
+
+void FuturesStopLossOrderPanel::fitNotice(int across) {
+    // At most two lines, shrunk to fit, down to the dock's smallest text; shown, it also leaves
+    // the fields and buttons below it their height.
+    QFont font = dayTips_->font();
+    const QString text = dayTips_->text();
+    for (int size = Font::Font_DefaultSize_NormalWeight().font().pixelSize();
+         size >= UiScale::px(11); --size) {
+        font.setPixelSize(size);
+        dayTips_->setFont(font);
+        const QFontMetrics metrics(font);
+        const bool twoLines =
+            metrics.boundingRect(QRect(0, 0, across, 1 << 16), Qt::TextWordWrap, text).height() <=
+            2 * metrics.lineSpacing();
+        if (twoLines &&
+            (!dayTips_->isVisibleTo(this) || layout()->minimumHeightForWidth(width()) <= height()))
+            break;
+    }
+}
+
+void FuturesStopLossOrderPanel::showHintFont(BoxRBtnInputField& field) const {
+    FilteredLineEdit* edit = field.field();
+    const QFont font =
+        edit->text().isEmpty() ? hintFont_ : Font::Font_DefaultSize_NormalWeight().font();
+    if (edit->font() != font) edit->setFont(font);
 }
 
 FuturesStopLossOrderPanel::~FuturesStopLossOrderPanel() {
@@ -141,7 +228,10 @@ void FuturesStopLossOrderPanel::rebuild() {
                          .arg(q(form_.strLimitUp), SkinMgr::KLineRed().name(),
                               word("futures_tips_8"), q(form_.strLimitDown),
                               SkinMgr::KLineGreen().name(), word("futures_tips_9")));
-    dayTips_->setVisible(form_.showDayTips());
+    if (const bool shown = form_.showDayTips(); shown != dayTips_->isVisibleTo(this)) {
+        dayTips_->setVisible(shown);
+        fitNotice(room());
+    }
     const int digits = stock ? static_cast<int>(stock->getDecimalTypeNuber()) : 0;
     const double tick = FutuOrderInterface::getPriceTick(stock);
     BoxRBtnInputField::Options priceOptions;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "app/PCUI/trading/dock/futu_condition_form.h"
 #include "engine/async/stream.h"
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 
@@ -34,11 +36,21 @@ class FuturesStopLossOrderPanel final : public QWidget {
     BoxRBtnInputField* profitField() const { return profit_; }
     QPushButton* longButton() const { return long_; }
     QPushButton* shortButton() const { return short_; }
+    // The exchange's notice under the head, shown for its contracts only.
+    QLabel* dayNotice() const { return dayTips_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void act(FutuCloudOutcome::Outcome outcome);
     void showCupertinoDialog(const FutuCloudOutcome::Confirmation& confirm);
     void showPriceTypes();
+    // The columns and the notice take the words of the window's language at the form's width.
+    int room() const;
+    void fitFields(int across);
+    void fitNotice(int across);
+    void showHintFont(BoxRBtnInputField& field) const;
 
     FuturesStopLossForm form_;
     QLabel* code_ = nullptr;
@@ -50,6 +62,9 @@ class FuturesStopLossOrderPanel final : public QWidget {
     BoxRBtnInputField* stop_ = nullptr;
     BoxRBtnInputField* profit_ = nullptr;
     QLabel* handHint_ = nullptr;
+    QGridLayout* grid_ = nullptr;
+    // The fields' hints, smaller than their typed text where the four would not fit otherwise.
+    QFont hintFont_;
     QPushButton* long_ = nullptr;
     QPushButton* short_ = nullptr;
     std::vector<engine::Subscription> observers_;

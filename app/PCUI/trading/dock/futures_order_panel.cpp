@@ -54,12 +54,10 @@ constexpr std::array<const char*, 4> kPriceKinds = {"transactionMarketPrice", "O
 // The order form's price field is as wide as the longest hint it may show (the prompt for a
 // typed price or a price kind's name): the other columns give way, the hint is never cut.
 int priceFieldWidth(const BoxRBtnInputField& field) {
-    const QFontMetrics metrics(field.field()->font());
-    int widest = metrics.horizontalAdvance(word("inputPrice"));
+    std::vector<QString> hints{word("inputPrice")};
     for (const char* key : kPriceKinds)
-        widest = std::max(widest, metrics.horizontalAdvance(word(key)));
-    // The box's frame, its text inset and its arrows, and the line edit's margins of 2 a side.
-    return widest + 2 * UiScale::px(1) + UiScale::px(8) + UiScale::px(22) + 2 * 2 + 2;
+        hints.push_back(word(key));
+    return futuStepperWidth(field.field()->font(), hints);
 }
 
 }  // namespace
@@ -112,6 +110,52 @@ QWidget* futuDivider(QWidget* parent) {
     divider->setAttribute(Qt::WA_StyledBackground);
     divider->setStyleSheet(QString("background:%1;").arg(SkinMgr::Line().name(QColor::HexArgb)));
     return divider;
+}
+
+std::vector<QString> futuPriceKindNames() {
+    std::vector<QString> names;
+    for (const char* key : kPriceKinds)
+        names.push_back(word(key));
+    return names;
+}
+
+int futuStepperWidth(const QFont& font, std::span<const QString> hints) {
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& hint : hints)
+        widest = std::max(widest, metrics.horizontalAdvance(hint));
+    // The box's frame, its text inset and its arrows, and the line edit's margins of 2 a side.
+    return widest + 2 * UiScale::px(1) + UiScale::px(8) + UiScale::px(22) + 2 * 2 + 2;
+}
+
+void FutuElidedLabel::setWholeText(const QString& text) {
+    if (text == whole_) return;
+    whole_ = text;
+    updateGeometry();
+    elide();
+}
+
+QSize FutuElidedLabel::sizeHint() const {
+    const QMargins m = contentsMargins();
+    return {fontMetrics().horizontalAdvance(whole_) + m.left() + m.right(),
+            QLabel::sizeHint().height()};
+}
+
+QSize FutuElidedLabel::minimumSizeHint() const {
+    const QMargins m = contentsMargins();
+    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + m.left() + m.right(),
+            QLabel::minimumSizeHint().height()};
+}
+
+void FutuElidedLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void FutuElidedLabel::elide() {
+    const QString shown = fontMetrics().elidedText(whole_, Qt::ElideRight, contentsRect().width());
+    if (shown != text()) setText(shown);
+    setToolTip(shown == whole_ ? QString() : whole_);
 }
 
 void futuShowPriceKinds(QWidget* owner, QPoint global, std::function<void(int)> chosen,
@@ -245,15 +289,18 @@ FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(UiScale::px(8), UiScale::px(6), UiScale::px(8), UiScale::px(6));
     column->setSpacing(UiScale::px(6));
 
+    // One line: the limit prices take their width first, the per-lot and margin tip the rest.
     auto* head = new QHBoxLayout;
     limits_ = new QLabel(this);
     limits_->setObjectName("futuLimitLine");
     limits_->setTextFormat(Qt::RichText);
     limits_->setFont(formFont());
+    limits_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     limits_->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name()));
-    unitTips_ = new QLabel(this);
+    unitTips_ = new FutuElidedLabel(this);
     unitTips_->setObjectName("futuUnitTips");
     unitTips_->setFont(formFont());
+    unitTips_->setTextFormat(Qt::PlainText);
     unitTips_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     unitTips_->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name()));
     head->addWidget(limits_);
@@ -371,7 +418,7 @@ void FuturesOrderPanel::rebuild() {
                          .arg(SkinMgr::KLineRed().name(), word("futures_tips_8"),
                               q(form_.strLimitUp), SkinMgr::KLineGreen().name(),
                               word("futures_tips_9"), q(form_.strLimitDown)));
-    unitTips_->setText(q(form_.strUnitTips));
+    unitTips_->setWholeText(q(form_.strUnitTips));
     const double tick = FutuOrderInterface::getPriceTick(stock);
     tick_->setText("± " + QString::number(tick));
     BoxRBtnInputField::Options priceOptions;

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "app/NetModule/events/topics.h"
@@ -33,6 +34,29 @@ QLabel* futuLightLabel(const QString& text, QWidget* parent);
 QPushButton* futuBarButton(const QString& text, QWidget* parent);
 // The one-pixel line between the parts of a form.
 QWidget* futuDivider(QWidget* parent);
+
+// The names of the price kinds (market, opponent, queue, latest), in kind order.
+std::vector<QString> futuPriceKindNames();
+// The width of a stepper (`BoxRBtnInputField`) whose hints, written in `font`, all read whole.
+int futuStepperWidth(const QFont& font, std::span<const QString> hints);
+
+// One line that gives way to its neighbours: cut with "…" at its width, the whole text then in
+// its tooltip.
+class FutuElidedLabel final : public QLabel {
+  public:
+    using QLabel::QLabel;
+    void setWholeText(const QString& text);
+    const QString& wholeText() const { return whole_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void elide();
+    QString whole_;
+};
 // The price kinds (market, opponent, queue, latest) at `global`; a pick tells its kind. With
 // `withRules` a last entry holds the price rules as its tooltip.
 void futuShowPriceKinds(QWidget* owner, QPoint global, std::function<void(int)> chosen,
@@ -102,6 +126,7 @@ class FuturesOrderPanel final : public QWidget {
     QPushButton* shortButton() const { return short_; }
     QPushButton* closeButton() const { return close_; }
     QLabel* limitLine() const { return limits_; }
+    FutuElidedLabel* unitTips() const { return unitTips_; }
     // The position size, or the options link in the options mode.
     QLabel* closeHint() const { return closeHint_; }
     // The confirmation's price line while it is open.
@@ -117,7 +142,7 @@ class FuturesOrderPanel final : public QWidget {
     // A code typed into the field is being selected: the selection notice leaves the field.
     bool typingCode_ = false;
     QLabel* limits_ = nullptr;
-    QLabel* unitTips_ = nullptr;
+    FutuElidedLabel* unitTips_ = nullptr;
     QLabel* tick_ = nullptr;
     QPushButton* priceLabel_ = nullptr;
     BoxInputField* code_ = nullptr;

@@ -163,7 +163,7 @@ void CandlePainter::paint(QPainter& painter, const QSizeF& size) {
     // which costs the frame a hundred times what the line does and waits on a busy machine.
     painter.save();
     painter.setClipRect(QRectF(QPointF(0, 0), size));
-    l.gridPrice.paint(painter, size);
+    l.gridPrice.paint(painter, size, l.cross);
     l.cross.paint(painter, size);
     painter.restore();
     onHitTest();

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DataBase/alerts/st_warn.h"
+#include "app/DataBase/alerts/warn_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/kline/chart_manager.h"
@@ -22,6 +24,7 @@
 #include "app/PCData/platform_data.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/ChartWindow/Painter/chart_canvas_ports.h"
+#include "app/UI/ChartWindow/Painter/cross_painter.h"
 #include "app/UI/ChartWindow/Section/section_manager.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/ChartWindow/overlay_manager.h"
@@ -44,6 +47,12 @@ constexpr char16_t kShortGlyph = 0xE5B5;
 QDateTime shownTime(std::int64_t seconds) {
     return QDateTime::fromSecsSinceEpoch(seconds + TimeZoneData::iTimeDiffSecond(),
                                          QTimeZone(8 * 3600));
+}
+
+// An alert the crosshair layer draws a line and a tag for: a price alert of the instrument that
+// has not fired.
+bool isPriceAlertOn(const STWarn& warn, const StockInfo& stock) {
+    return warn.strCodeMarket == stock.strCodeMarket && warn.iWarnCount == 0 && !warn.isTime();
 }
 
 bool isDomesticFutures(const StockInfo& stock) {
@@ -104,7 +113,8 @@ QRectF priceAxisTag(const QSizeF& canvas, double axisWidth, double y) {
     return {canvas.width() - axisWidth, y - height / 2, axisWidth, height};
 }
 
-void KLineGridPricePainter::paint(QPainter& painter, const QSizeF& size) {
+void KLineGridPricePainter::paint(QPainter& painter, const QSizeF& size,
+                                  const KLineCrossPainter& alerts) {
     labels_.clear();
     referenceY_.reset();
     lastPriceY_.reset();
@@ -134,18 +144,26 @@ void KLineGridPricePainter::paint(QPainter& painter, const QSizeF& size) {
     const std::optional<QRectF> tag =
         lastY ? std::optional<QRectF>(priceAxisTag(size, w, *lastY)) : std::nullopt;
 
-    // So are those under the condition orders' tags, which the crosshair layer draws over this
-    // one, and under a single chart's detail-panel tab.
+    // So are those under the alerts' and the condition orders' tags, which the crosshair layer
+    // draws over this one, and under a single chart's detail-panel tab.
     std::vector<QRectF>& covers = covers_;
     covers.clear();
     if (tag) covers.push_back(*tag);
     if (view->isSingleChart()) covers.push_back(ChartViewport::detailToggleRect(size));
-    auto* conditions = engine::PortRegistry::current().optional<DrawConditionOrders>();
-    if (conditions && chart_.pStockInfo && chart_.eViewType != KLineViewType::trend) {
-        for (const FutuDrawConditionData& order :
-             conditions->getDrawConditionShow(chart_.pStockInfo->strCode))
-            if (const auto y = scale.yOf(order.conditionPrice))
-                covers.push_back(priceAxisTag(size, w, *y));
+    const StockInfo* stock = chart_.pStockInfo;
+    if (stock && chart_.eViewType != KLineViewType::trend) {
+        for (const auto& warn : WarnData::GetInstance().list()) {
+            if (!isPriceAlertOn(*warn, *stock)) continue;
+            const double price = alerts.shownWarnPrice(warn->iWarnID).value_or(warn->fPrice);
+            if (const auto y = scale.yOf(price)) covers.push_back(priceAxisTag(size, w, *y));
+        }
+        auto* conditions = engine::PortRegistry::current().optional<DrawConditionOrders>();
+        if (conditions) {
+            for (const FutuDrawConditionData& order :
+                 conditions->getDrawConditionShow(stock->strCode))
+                if (const auto y = scale.yOf(order.conditionPrice))
+                    covers.push_back(priceAxisTag(size, w, *y));
+        }
     }
     if (chart_.fMaxValue != 0 && chart_.fMinValue != 0 && scale.valid()) {
         std::optional<QRectF> previous;

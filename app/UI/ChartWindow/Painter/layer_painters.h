@@ -22,6 +22,7 @@ namespace quillon {
 
 class KLineParse;
 class ChartViewport;
+class KLineCrossPainter;
 enum class QuoteType;
 class IndicatorManager;
 class SectionManager;
@@ -36,8 +37,8 @@ IndicatorManager* indicatorManagerOf(const KLineParse& chart);
 // The number of main-chart indicators, whose legend rows stand above the price pane.
 int mainIndicatorCount(const KLineParse& chart);
 
-// The tag of a price on the price axis (the last price's, a condition line's): as wide as the
-// axis, one price label high, centred on y.
+// The tag of a price on the price axis (the last price's, an alert's, a condition line's): as wide
+// as the axis, one price label high, centred on y.
 QRectF priceAxisTag(const QSizeF& canvas, double axisWidth, double y);
 
 // The grid lines behind the bars.
@@ -64,14 +65,16 @@ class KLineGridPricePainter {
         double value = 0;
         double top = 0;
         QColor color;
-        // False when a price tag (the last price's, a condition order's), the detail tab or the
-        // label above would cover it.
+        // False when a price tag (the last price's, an alert's, a condition order's), the detail
+        // tab or the label above would cover it.
         bool drawn = true;
         QRectF box;
     };
 
     explicit KLineGridPricePainter(KLineParse& chart);
-    void paint(QPainter& painter, const QSizeF& size);
+    // The crosshair layer draws the alert tags over this one, each at the price it shows (a
+    // dragged line's where the pointer holds it).
+    void paint(QPainter& painter, const QSizeF& size, const KLineCrossPainter& alerts);
 
     const std::vector<Label>& labels() const { return labels_; }
     std::optional<double> referenceY() const { return referenceY_; }

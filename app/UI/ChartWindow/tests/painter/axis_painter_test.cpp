@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <QTransform>
 
 #include "app/DataBase/catalogue/time_zone_data.h"
+#include "app/NetModule/events/notify_center.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_startup.h"
 #include "app/UI/ChartWindow/Painter/chart_paint_kit.h"
@@ -134,6 +136,74 @@ TEST_F(Axis, NoLabelIsWrittenUnderAConditionOrdersTag) {
             EXPECT_FALSE(priceAxisTag(size(), axisWidth, *y).intersects(label.box)) << price;
         }
     }
+}
+
+// An alert's tag on the axis leaves out the label under it, as long as the crosshair layer draws
+// the tag: for a price alert of the chart's instrument that has not fired, at the price its line
+// shows (a dropped line's until the gateway answers).
+TEST_F(Axis, NoLabelIsWrittenUnderAnAlertsTag) {
+    open(wavyBars(40));
+    place(10, 0);
+    paint();
+    const auto& axis = pricePainter(*painter_);
+    int row = 1;
+    while (row < 4 && !axis.labels()[static_cast<std::size_t>(row)].drawn)
+        ++row;
+    ASSERT_LT(row, 4) << "every middle label is under the last price";
+    const double H = chart().fChartHeight;
+    const double under = axis.labels()[static_cast<std::size_t>(row)].value;
+    const double between = scale().priceAt(H / 4 * row + H / 8);
+    const auto drawn = [&axis] {
+        std::vector<bool> out;
+        for (const auto& label : axis.labels())
+            out.push_back(label.drawn);
+        return out;
+    };
+    const std::vector<bool> before = drawn();
+    std::vector<bool> without = before;
+    without[static_cast<std::size_t>(row)] = false;
+
+    struct Case {
+        const char* name;
+        std::function<void(STWarn&)> make;
+        bool leavesOut;
+    };
+    const Case cases[] = {
+        {"rise alert", [](STWarn&) {}, true},
+        {"fall alert", [](STWarn& w) { w.setEType(WarnType::eWarnType_less); }, true},
+        {"fired alert", [](STWarn& w) { w.iWarnCount = 1; }, false},
+        {"time alert", [](STWarn& w) { w.setEType(WarnType::eWarnType_time); }, false},
+        {"another instrument's", [](STWarn& w) { w.strCodeMarket = "OTHER.US"; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WarnData::GetInstance().clear();
+        c.make(*addAlert(1, under));
+        addAlert(2, between);
+        paint();
+        EXPECT_EQ(drawn(), c.leavesOut ? without : before);
+    }
+
+    // A line dragged from between two labels onto one: that label goes while the drop waits for
+    // the gateway, and comes back when the gateway refuses and the line returns.
+    WarnData::GetInstance().clear();
+    addAlert(7, between);
+    crossAt({200, *scale().yOf(between)});
+    paint();
+    ASSERT_EQ(painter_->crossPainter().warnButtons().size(), 4u);
+    const QPointF grip = painter_->crossPainter().warnButtons()[2].center();
+    const QPointF to(grip.x(), *scale().yOf(under));
+    painter_->onTap(grip, grip);
+    crossAt(to);
+    painter_->onMoveUpdate(to);
+    paint();
+    EXPECT_EQ(drawn(), without) << "while dragged";
+    painter_->onTapUp(to);
+    paint();
+    EXPECT_EQ(drawn(), without) << "dropped";
+    post(topics::kAddWarnResult, 1);
+    paint();
+    EXPECT_EQ(drawn(), before) << "refused";
 }
 
 TEST_F(Axis, TheLastPriceTagHoldsItsWholePriceAtEveryScale) {
