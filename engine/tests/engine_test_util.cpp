@@ -23,11 +23,6 @@ void deliver(int maxMs) {
 }  // namespace
 
 bool pumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
-#ifdef QUILLON_SANITIZE
-    // A sanitized program runs a few times slower, and on a two-core machine the suite runs two
-    // of them at once: the same wait gets the same margin.
-    timeout *= 4;
-#endif
     QElapsedTimer timer;
     timer.start();
     while (!pred()) {

@@ -159,7 +159,10 @@ TEST_F(NewsScreens, ThePictureStoreKeepsABoundedNumberOfPicturesAtTheirBoxSize) 
                     QStringLiteral("/pictures/news/%1.png").arg(n),
                 box, &asker, [&] { ++ready; });
     }
-    ASSERT_TRUE(pumpUntil([&] { return ready == asked; })) << ready << " of " << asked;
+    // A hundred pictures over the loopback: a sanitized build on two shared cores needs more
+    // than the usual wait.
+    ASSERT_TRUE(pumpUntil([&] { return ready == asked; }, std::chrono::seconds(20)))
+        << ready << " of " << asked;
     EXPECT_LE(NewsPictureStore::GetInstance().size(), NewsPictureStore::kMaxPictures);
     // The newest is kept, at its box's size.
     const QPixmap last = NewsPictureStore::GetInstance().picture(
