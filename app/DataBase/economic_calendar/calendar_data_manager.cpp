@@ -243,7 +243,7 @@ CalendarDataManager::Releases CalendarDataManager::displayDayReleases(const QStr
     return onDisplayDay(
         displayKey, std::move(found),
         [](const CalendarDateModel& r) -> std::optional<std::int64_t> {
-            if (r.timeText == QString::fromUtf8("待公布")) return std::nullopt;
+            if (r.timePending) return std::nullopt;
             return r.pubTimeUnix;
         },
         [](const CalendarDateModel& r) { return r.pubTime.date(); });
@@ -288,7 +288,7 @@ void CalendarDataManager::updateRiliDate(const CalendarLiveValue& value) {
     if (value.actual != CalendarDateModel::kUnpublishedValue) {
         r.publicState = CalendarPublicState::Public;
         r.actualValue = value.actual;
-        r.actualText = value.actualText;
+        r.actualFigure = value.actualText;
     }
     r.consensus = value.consensus;
     r.previous = value.previous;

@@ -25,7 +25,8 @@ struct CalendarDateModel {
     static constexpr double kUnpublishedValue = -10000;
 
     std::optional<std::int64_t> dataId;
-    QString timeText;
+    // Released at midnight on the service's clock: the hour is not yet known.
+    bool timePending = false;
     QDateTime pubTime;
     QString title;
     QString flagUrl;
@@ -34,13 +35,20 @@ struct CalendarDateModel {
     int clockMark = 0;
     int star = 0;
     CalendarPublicState publicState = CalendarPublicState::Unpublic;
-    QString previousText;
-    QString consensusText;
-    QString actualText;
+    QString unit;
+    // The published figure with its unit; empty until published.
+    QString actualFigure;
     double actualValue = kUnpublishedValue;
     std::optional<QString> consensus;
     std::optional<QString> previous;
     int affect = 0;
+
+    // The row's texts in the window's language at the time of asking, so that a language switch
+    // rebuilds them: "前值: 1.2%", "预期: --", the figure or "公布: --", "20:30" or "待公布".
+    QString previousText() const;
+    QString consensusText() const;
+    QString actualText() const;
+    QString timeText() const;
 
     // One element of the release service's "data"; none when it lacks a required member or
     // holds one of another type.
@@ -50,7 +58,6 @@ struct CalendarDateModel {
 // One financial event of a day.
 struct CalendarEventModel {
     std::optional<std::int64_t> id;
-    QString timeText;
     QString eventContent;
     std::optional<int> star;
     QString flagUrl;
@@ -59,6 +66,9 @@ struct CalendarEventModel {
     // The event's moment in Unix seconds; 0 when the service marks its time as unsure.
     std::int64_t eventSeconds = 0;
     int clockMark = 0;
+
+    // "16:00", or "待定" in the window's language when the event has no time.
+    QString timeText() const;
 
     static std::optional<CalendarEventModel> fromJson(const nlohmann::ordered_json& object);
 };

@@ -4,20 +4,35 @@
 
 #include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/economic_calendar/calendar_filter_manager.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 
-QString CalendarMoreLess::getMoreLess(double actual, const std::optional<QString>& consensus,
-                                      const std::optional<QString>& previous, int affect) {
-    if (actual == CalendarDateModel::kUnpublishedValue) return QString::fromUtf8("未公布");
+CalendarTag CalendarMoreLess::tagOf(double actual, const std::optional<QString>& consensus,
+                                    const std::optional<QString>& previous, int affect) {
+    if (actual == CalendarDateModel::kUnpublishedValue) return CalendarTag::Unpublished;
     const std::optional<QString>& basis = consensus ? consensus : previous;
     const double reference = basis ? basis->toDouble() : actual;
-    if (actual == reference) return QString::fromUtf8("影响较小");
+    if (actual == reference) return CalendarTag::Slight;
     const bool up = actual > reference;
     const bool isA = CalendarFilterManager::GetInstance().bIsAType;
     // A higher figure is good for the A classes unless the release counts the other way.
     const bool more = up == ((affect != 0) != isA);
-    return QString::fromUtf8(more ? "利多" : "利空");
+    return more ? CalendarTag::Bullish : CalendarTag::Bearish;
+}
+
+QString CalendarMoreLess::tagText(CalendarTag tag) {
+    switch (tag) {
+        case CalendarTag::Unpublished:
+            return S().riliLUnPub();
+        case CalendarTag::Slight:
+            return S().riliYinXiangX();
+        case CalendarTag::Bullish:
+            return S().riliLiDuo();
+        case CalendarTag::Bearish:
+            return S().riliLiKong();
+    }
+    return {};
 }
 
 QString CalendarMoreLess::getLastMoreLess() {

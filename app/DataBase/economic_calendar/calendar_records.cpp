@@ -5,6 +5,8 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/economic_calendar/calendar_date_model.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -56,9 +58,10 @@ bool figure(const Json& object, const char* key, std::optional<QString>& out) {
     return true;
 }
 
-QString labelled(const char* label, const std::optional<QString>& value, const QString& unit) {
-    if (!value) return QString("%1: --").arg(QString::fromUtf8(label));
-    return QString("%1: ").arg(QString::fromUtf8(label)) + calendarValueText(*value, unit);
+// The tables write these labels with their colon and padding ("  预期: ").
+QString labelled(const QString& label, const std::optional<QString>& value, const QString& unit) {
+    const QString head = label.trimmed() + ' ';
+    return value ? head + calendarValueText(*value, unit) : head + "--";
 }
 
 QString hourMinute(const QDateTime& time) {
@@ -122,6 +125,26 @@ QDateTime displayNow() {
                                                       : QDateTime::currentSecsSinceEpoch());
 }
 
+QString CalendarDateModel::previousText() const {
+    return labelled(S().begin(), previous, unit);
+}
+
+QString CalendarDateModel::consensusText() const {
+    return labelled(S().expect(), consensus, unit);
+}
+
+QString CalendarDateModel::actualText() const {
+    return actualFigure.isEmpty() ? labelled(S().actual(), std::nullopt, unit) : actualFigure;
+}
+
+QString CalendarDateModel::timeText() const {
+    return timePending ? Own().calendarTimePending() : hourMinute(pubTime);
+}
+
+QString CalendarEventModel::timeText() const {
+    return hasTime ? hourMinute(eventTime) : S().riliWait();
+}
+
 std::optional<CalendarDateModel> CalendarDateModel::fromJson(const Json& object) {
     if (!object.is_object()) return std::nullopt;
     CalendarDateModel model;
@@ -142,23 +165,19 @@ std::optional<CalendarDateModel> CalendarDateModel::fromJson(const Json& object)
         return std::nullopt;
     model.star = static_cast<int>(star.value_or(0));
     model.affect = static_cast<int>(affect.value_or(0));
-    model.previousText = labelled("前值", model.previous, unit);
-    model.consensusText = labelled("预期", model.consensus, unit);
+    model.unit = unit;
     if (!actual) {
-        model.actualText = QString::fromUtf8("公布: --");
         model.actualValue = kUnpublishedValue;
     } else {
         bool ok = false;
         model.actualValue = actual->toDouble(&ok);
         if (!ok) return std::nullopt;
-        model.actualText = calendarValueText(*actual, unit);
+        model.actualFigure = calendarValueText(*actual, unit);
     }
     model.publicState = model.actualValue == kUnpublishedValue ? CalendarPublicState::Unpublic
                                                                : CalendarPublicState::Public;
     model.pubTime = readOrNow(*pubTime);
-    model.timeText = model.pubTime.time().hour() == 0 && model.pubTime.time().minute() == 0
-                         ? QString::fromUtf8("待公布")
-                         : hourMinute(model.pubTime);
+    model.timePending = model.pubTime.time().hour() == 0 && model.pubTime.time().minute() == 0;
     model.title = *country + *period + *name;
     model.country = *country;
     model.pubTimeUnix = unix.value_or(model.pubTime.toSecsSinceEpoch());
@@ -176,9 +195,7 @@ std::optional<CalendarEventModel> CalendarEventModel::fromJson(const Json& objec
         return std::nullopt;
     if (star) model.star = static_cast<int>(*star);
     model.eventTime = readOrNow(*eventTime);
-    const QString hm = hourMinute(model.eventTime);
-    model.hasTime = hm != "00:00";
-    model.timeText = model.hasTime ? hm : QString::fromUtf8("待定");
+    model.hasTime = hourMinute(model.eventTime) != "00:00";
     const auto status = object.find("time_status");
     model.eventSeconds =
         status == object.end() || status->is_null() ? model.eventTime.toSecsSinceEpoch() : 0;

@@ -20,6 +20,7 @@
 #include "app/PCData/global_processes.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/global_shortcuts/global_shortcuts.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
@@ -60,6 +61,9 @@ struct Row {
     // Defaults that differ by system: macOS first, then every system but Windows.
     std::optional<ShortcutKey> macKey = std::nullopt;
     std::optional<ShortcutKey> nonWindowsKey = std::nullopt;
+    // The name as the window's language writes it, where the tables hold one; the stored table
+    // keeps `name`.
+    QString (*shown)() = nullptr;
 };
 
 constexpr ShortcutKey plain(int code) {
@@ -104,7 +108,8 @@ constexpr std::array kTable{
     Row{.name = "临时隐藏主图指标",
         .key = plain(kc::kSpace),
         .effect = Effect::post,
-        .notification = &topics::kTempVisIndicator},
+        .notification = &topics::kTempVisIndicator,
+        .shown = [] { return Own().shortcutHideMainIndicators(); }},
     Row{.name = "切换选中图表全屏",
         .key = ctrl(kc::kDigit0),
         .effect = Effect::post,
@@ -362,6 +367,13 @@ ShortcutItem* ShortcutData::getShortcutItemByName(std::string_view name) {
     const auto it = std::find_if(items.begin(), items.end(),
                                  [&](const ShortcutItem& item) { return item.name == name; });
     return it == items.end() ? nullptr : &*it;
+}
+
+QString ShortcutData::shownName(std::string_view name) {
+    const auto row =
+        std::find_if(kTable.begin(), kTable.end(), [&](const Row& r) { return r.name == name; });
+    if (row != kTable.end() && row->shown) return row->shown();
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 nlohmann::ordered_json ShortcutData::toJson() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ class ShortcutData : public engine::Singleton<ShortcutData> {
     // Rebuilds the table with every item on its default key.
     void setDefault();
     ShortcutItem* getShortcutItemByName(std::string_view name);
+    // The name of the item called `name` as the editor shows it in the window's language.
+    static QString shownName(std::string_view name);
 
     // The stored table: one member per item, in table order.
     nlohmann::ordered_json toJson() const;

@@ -27,6 +27,8 @@
 #include "app/PCData/global_startup.h"
 #include "app/PCData/http_transport.h"
 #include "app/PCData/log_utils.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/ports.h"
@@ -204,8 +206,9 @@ bool UpdateManager::canInstall() {
 
 std::string UpdateManager::noInstallerText() {
     const std::string site = Config::GetInstance().getString("QuillonAppUrl");
-    return site.empty() ? std::string(kNoInstallerText)
-                        : fmt::format("{}：{}", kNoInstallerText, site);
+    const QString text = site.empty() ? Own().updateNoInstaller()
+                                      : intl::formatText(Own().updateNoInstallerAt(), {site});
+    return text.toStdString();
 }
 
 bool UpdateManager::unpack() {

@@ -23,15 +23,13 @@ class UpdateManager : public engine::Singleton<UpdateManager> {
     // The signature lies beside the package, and beside its address, under this suffix.
     static constexpr const char* kSignatureSuffix = ".sig";
     static constexpr const char* kInstallerArgument = "-update";
-    // What a system without an installer format tells the user instead of starting one.
-    static constexpr const char* kNoInstallerText = "当前系统不支持自动安装，请前往官网下载新版本";
-
     static UpdateManager& getInstance() { return GetInstance(); }
 
     // Whether this system runs the packages the update offers (the Windows installer, the
     // macOS archive).
     static bool canInstall();
-    // What a system without an installer tells the user: where to get the new version.
+    // What a system without an installer tells the user, in the window's language: where to get
+    // the new version.
     static std::string noInstallerText();
 
     // Downloads, through the window's HTTP port, the package and then its signature under the

@@ -88,10 +88,10 @@ CalendarDataCell::CalendarDataCell(std::shared_ptr<CalendarDateModel> model,
     title->setWordWrap(true);
     left->addWidget(title);
     auto* values = new QHBoxLayout;
-    auto* previous = calendarText(m.previousText, important(m.star, SkinMgr::LightFont()), 12);
+    auto* previous = calendarText(m.previousText(), important(m.star, SkinMgr::LightFont()), 12);
     previous->setFixedWidth(UiScale::px(94));
     values->addWidget(previous);
-    values->addWidget(calendarText(m.consensusText, important(m.star, SkinMgr::LightFont()), 12));
+    values->addWidget(calendarText(m.consensusText(), important(m.star, SkinMgr::LightFont()), 12));
     values->addStretch(1);
     left->addLayout(values);
     row->addLayout(left, 1);
@@ -99,20 +99,20 @@ CalendarDataCell::CalendarDataCell(std::shared_ptr<CalendarDateModel> model,
     // The result box: the tag, and once published the value under "公布值:".
     const auto& filter = CalendarFilterManager::GetInstance();
     const double width = filter.ltTypeAB.size() == 2 ? 96 : 68;
-    const QString tag =
-        CalendarMoreLess::getMoreLess(m.actualValue, m.consensus, m.previous, m.affect);
-    QString shown = tag;
+    const CalendarTag tag =
+        CalendarMoreLess::tagOf(m.actualValue, m.consensus, m.previous, m.affect);
+    QString shown = CalendarMoreLess::tagText(tag);
     QColor tagColor = SkinMgr::Orange();
-    if (tag == QString::fromUtf8("利多")) {
-        shown = S().messageByName("riliLiDuo") + CalendarMoreLess::getLastMoreLess();
+    if (tag == CalendarTag::Bullish) {
+        shown += CalendarMoreLess::getLastMoreLess();
         tagColor = SkinMgr::Red();
-    } else if (tag == QString::fromUtf8("利空")) {
-        shown = S().messageByName("riliLiKong") + CalendarMoreLess::getLastMoreLess();
+    } else if (tag == CalendarTag::Bearish) {
+        shown += CalendarMoreLess::getLastMoreLess();
         tagColor = SkinMgr::Green();
     }
     const bool published = m.publicState == CalendarPublicState::Public;
     const int star = m.star;
-    const QString actual = m.actualText;
+    const QString actual = m.actualText();
     auto* result = new CalendarBox(
         [=](QPainter& p, const QRect& r, bool) {
             const double radius = UiScale::pxF(4);
@@ -272,8 +272,8 @@ QWidget* CalendarDataView::buildRows(const QString& key) {
             // A time header over the releases that share a moment.
             const QColor dot = important(release->star, SkinMgr::DisableFont());
             const QColor text = important(release->star, SkinMgr::TipFont());
-            const QString time = release->timeText == QString::fromUtf8("待公布")
-                                     ? release->timeText
+            const QString time = release->timePending
+                                     ? release->timeText()
                                      : calendarDisplayTime(release->pubTimeUnix).toString("HH:mm");
             auto* header = new CalendarBox([=](QPainter& p, const QRect& r, bool) {
                 const double s = UiScale::pxF(5);

@@ -43,7 +43,7 @@ CalendarEventCell::CalendarEventCell(std::shared_ptr<CalendarEventModel> model, 
     column->setSpacing(UiScale::px(8));
     const QString time = m.hasTime && m.eventSeconds > 0
                              ? calendarDisplayTime(m.eventSeconds).toString("HH:mm")
-                             : m.timeText;
+                             : m.timeText();
     const QColor timeColor = important ? SkinMgr::Red() : SkinMgr::TipFont();
     auto* timeLine = new CalendarBox([=](QPainter& p, const QRect& r, bool) {
         const double s = UiScale::pxF(5);

@@ -34,6 +34,8 @@
 #include "app/UI/common/pictures/my_icon.h"
 #include "app/UI/common/pictures/my_photo_browser.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/ports.h"
 #include "engine/core/unawaited.h"
 
@@ -80,7 +82,9 @@ void sendFeedback(DataRequest request, QPointer<QWidget> owner,
 
 void failedSubmission() {
     GlobalDialogs::HideLoading();
-    GlobalDialogs::ShowError("提交出错：网络连接不可用");
+    GlobalDialogs::ShowError(
+        intl::formatText(Own().feedbackSubmitFailedBecause(), {Own().networkUnavailable()})
+            .toStdString());
 }
 
 std::optional<std::string> textMember(const Json& object, const char* key) {
@@ -248,7 +252,8 @@ void FeedbackContentPage::requestSubmit(const QString& text) {
 void FeedbackContentPage::onSubmitted(int status, const std::string& body) {
     GlobalDialogs::HideLoading();
     if (status != 200) {
-        GlobalDialogs::ShowError("提交出错：" + std::to_string(status));
+        GlobalDialogs::ShowError(
+            intl::formatText(Own().feedbackSubmitFailedBecause(), {status}).toStdString());
         return;
     }
     const Json reply = Json::parse(body, nullptr, false);

@@ -145,14 +145,13 @@ const QString kLess = QString::fromUtf8("\n收起");
 NewsReleaseTag NewsReleaseTag::of(const NewsModel& m) {
     // Published, but as a text that is not a number: neither "未公布" nor a direction.
     if (m.actualIsText) return {QString(), SkinMgr::Orange()};
-    const QString tag = CalendarMoreLess::getMoreLess(m.actual, m.consensus, m.previous, m.affect);
-    if (tag.contains(QString::fromUtf8("利多")))
-        return {S().messageByName("riliLiDuo") + CalendarMoreLess::getLastMoreLess(),
-                SkinMgr::Red()};
-    if (tag.contains(QString::fromUtf8("利空")))
-        return {S().messageByName("riliLiKong") + CalendarMoreLess::getLastMoreLess(),
-                SkinMgr::Green()};
-    return {tag, SkinMgr::Orange()};
+    const CalendarTag tag = CalendarMoreLess::tagOf(m.actual, m.consensus, m.previous, m.affect);
+    const QString text = CalendarMoreLess::tagText(tag);
+    if (tag == CalendarTag::Bullish)
+        return {text + CalendarMoreLess::getLastMoreLess(), SkinMgr::Red()};
+    if (tag == CalendarTag::Bearish)
+        return {text + CalendarMoreLess::getLastMoreLess(), SkinMgr::Green()};
+    return {text, SkinMgr::Orange()};
 }
 
 NewsCell::NewsCell(NewsModelPtr model, double width, double fontSize, double maxNoteHeight)

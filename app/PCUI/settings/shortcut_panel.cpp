@@ -212,7 +212,7 @@ void ShortcutPanel::startCapture(const std::string& name) {
 void ShortcutPanel::askTakeOver(ShortcutItem& other, std::function<void(bool)> answer) {
     LogUtils::i("shortcuts: the key is taken by " + other.name);
     DialogRequest request{
-        .message = QStringLiteral("此快捷键已被“") + qs(other.name) +
+        .message = QStringLiteral("此快捷键已被“") + ShortcutData::shownName(other.name) +
                    QStringLiteral("”占用，是否仍要设置，并且清空被占用的快捷键？"),
         .strOK = QStringLiteral("仍要设置"),
         .strCancel = QStringLiteral("否"),
@@ -246,8 +246,8 @@ void ShortcutPanel::redraw() {
         line->setSpacing(UiScale::px(4));
         const std::size_t mark = item->name.find('?');
         if (mark == std::string::npos || !item->valueText) {
-            line->addWidget(
-                setting_ui::label(qs(item->name), Font::Font_DefaultSize_NormalWeight()));
+            line->addWidget(setting_ui::label(ShortcutData::shownName(item->name),
+                                              Font::Font_DefaultSize_NormalWeight()));
         } else {
             line->addWidget(setting_ui::label(qs(item->name.substr(0, mark)),
                                               Font::Font_DefaultSize_NormalWeight()));

@@ -1,13 +1,36 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "app/DataBase/economic_calendar/calendar_date_model.h"
+#include "app/DataBase/economic_calendar/calendar_more_less.h"
+#include "app/generated/l10n/language_switch.h"
+#include "engine/core/application.h"
+#include "engine/tests/engine_test_util.h"
 
 namespace quillon {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// The records' texts are read in a window, in Simplified Chinese unless a case switches.
+class CalendarRecords : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine_ = &engine::Application::instance()->createEngine({.key = "records"});
+        scope_.emplace(*engine_);
+        intl::applyLanguage(1);
+    }
+    void TearDown() override {
+        scope_.reset();
+        delete engine_;
+        engine::testing::drainEvents();
+    }
+    engine::Engine* engine_ = nullptr;
+    std::optional<engine::Engine::Scope> scope_;
+};
 
 Json release(Json patch = Json::object()) {
     Json element = {{"unit", "%"},
@@ -27,7 +50,7 @@ Json release(Json patch = Json::object()) {
     return element;
 }
 
-TEST(CalendarRecords, ReleaseTextsFollowTheUnitAndThePublication) {
+TEST_F(CalendarRecords, ReleaseTextsFollowTheUnitAndThePublication) {
     struct Case {
         const char* what;
         Json patch;
@@ -80,33 +103,33 @@ TEST(CalendarRecords, ReleaseTextsFollowTheUnitAndThePublication) {
             element[key] = value;
         const auto model = CalendarDateModel::fromJson(element);
         ASSERT_TRUE(model) << c.what;
-        EXPECT_EQ(model->previousText.toStdString(), c.previous) << c.what;
-        EXPECT_EQ(model->consensusText.toStdString(), c.consensus) << c.what;
-        EXPECT_EQ(model->actualText.toStdString(), c.actual) << c.what;
+        EXPECT_EQ(model->previousText().toStdString(), c.previous) << c.what;
+        EXPECT_EQ(model->consensusText().toStdString(), c.consensus) << c.what;
+        EXPECT_EQ(model->actualText().toStdString(), c.actual) << c.what;
         EXPECT_DOUBLE_EQ(model->actualValue, c.value) << c.what;
         EXPECT_EQ(model->publicState, c.state) << c.what;
     }
 }
 
-TEST(CalendarRecords, ReleaseTimeIsTheServicesChinaTimeInAnyZone) {
+TEST_F(CalendarRecords, ReleaseTimeIsTheServicesChinaTimeInAnyZone) {
     const auto model = CalendarDateModel::fromJson(release());
     ASSERT_TRUE(model);
-    EXPECT_EQ(model->timeText, "20:30");
+    EXPECT_EQ(model->timeText(), "20:30");
     EXPECT_EQ(model->pubTime.toSecsSinceEpoch(), 1797510600);
     EXPECT_EQ(model->title.toStdString(), "美国11月CPI年率");
     EXPECT_EQ(model->dataId, 7001);
     const auto midnight =
         CalendarDateModel::fromJson(release({{"pub_time", "2026-12-17 00:00:00"}}));
     ASSERT_TRUE(midnight);
-    EXPECT_EQ(midnight->timeText.toStdString(), "待公布");
+    EXPECT_EQ(midnight->timeText().toStdString(), "待公布");
     // An explicit offset is honoured.
     const auto offset =
         CalendarDateModel::fromJson(release({{"pub_time", "2026-12-17T12:30:00Z"}}));
     ASSERT_TRUE(offset);
-    EXPECT_EQ(offset->timeText, "20:30");
+    EXPECT_EQ(offset->timeText(), "20:30");
 }
 
-TEST(CalendarRecords, ElementsMissingWhatTheyNeedAreRefused) {
+TEST_F(CalendarRecords, ElementsMissingWhatTheyNeedAreRefused) {
     Json noTime = release();
     noTime.erase("pub_time");
     Json noCountry = release();
@@ -121,14 +144,14 @@ TEST(CalendarRecords, ElementsMissingWhatTheyNeedAreRefused) {
         EXPECT_FALSE(CalendarDateModel::fromJson(element)) << element.dump();
 }
 
-TEST(CalendarRecords, EventsAndHolidays) {
+TEST_F(CalendarRecords, EventsAndHolidays) {
     const auto timed = CalendarEventModel::fromJson({{"event_time", "2026-12-17 16:00:00"},
                                                      {"id", 5},
                                                      {"event_content", "OPEC报告"},
                                                      {"star", 2},
                                                      {"flag_url", ""}});
     ASSERT_TRUE(timed);
-    EXPECT_EQ(timed->timeText, "16:00");
+    EXPECT_EQ(timed->timeText(), "16:00");
     EXPECT_TRUE(timed->hasTime);
     EXPECT_EQ(
         timed->eventSeconds,
@@ -138,7 +161,7 @@ TEST(CalendarRecords, EventsAndHolidays) {
                                                       {"id", 6},
                                                       {"event_content", "讲话"}});
     ASSERT_TRUE(unsure);
-    EXPECT_EQ(unsure->timeText.toStdString(), "待定");
+    EXPECT_EQ(unsure->timeText().toStdString(), "待定");
     EXPECT_FALSE(unsure->hasTime);
     EXPECT_EQ(unsure->eventSeconds, 0);
     EXPECT_FALSE(CalendarEventModel::fromJson({{"id", 1}}));
@@ -152,6 +175,39 @@ TEST(CalendarRecords, EventsAndHolidays) {
     ASSERT_TRUE(holiday);
     EXPECT_EQ(holiday->dateText, "12-25");
     EXPECT_EQ(holiday->title.toStdString(), "圣诞节纽交所休市");
+}
+
+TEST_F(CalendarRecords, RowTextsFollowALanguageSwitchWithoutReadingTheReleaseAgain) {
+    const auto unpublished = CalendarDateModel::fromJson(release(
+        {{"actual", nullptr}, {"consensus", nullptr}, {"pub_time", "2026-12-17 00:00:00"}}));
+    const auto unsure = CalendarEventModel::fromJson({{"event_time", "2026-12-17 00:00:00"}});
+    ASSERT_TRUE(unpublished && unsure);
+    const struct {
+        int language;
+        const char* previous;
+        const char* consensus;
+        const char* actual;
+        const char* time;
+        const char* eventTime;
+        const char* tag;
+    } cases[] = {
+        {0, "Previous: 1.2%", "Expect: --", "Actual: --", "Pending", "Undetermined", "Unpublish"},
+        {2, "前值: 1.2%", "預期: --", "公佈: --", "待公佈", "待定", "未公佈"},
+        {1, "前值: 1.2%", "预期: --", "公布: --", "待公布", "待定", "未公布"},
+    };
+    for (const auto& c : cases) {
+        intl::applyLanguage(c.language);
+        SCOPED_TRACE(c.language);
+        EXPECT_EQ(unpublished->previousText().toStdString(), c.previous);
+        EXPECT_EQ(unpublished->consensusText().toStdString(), c.consensus);
+        EXPECT_EQ(unpublished->actualText().toStdString(), c.actual);
+        EXPECT_EQ(unpublished->timeText().toStdString(), c.time);
+        EXPECT_EQ(unsure->timeText().toStdString(), c.eventTime);
+        const CalendarTag tag = CalendarMoreLess::tagOf(
+            unpublished->actualValue, unpublished->consensus, unpublished->previous, 0);
+        EXPECT_EQ(CalendarMoreLess::tagText(tag).toStdString(), c.tag);
+    }
+    EXPECT_TRUE(unpublished->timePending);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/NetModule/events/calendar_topics.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/remind_data.h"
+#include "app/generated/l10n/language_switch.h"
 #include "engine/tests/engine_test_util.h"
 #include "sandbox/services/calendar/economic_calendar_service.h"
 
@@ -54,6 +55,8 @@ class CalendarStore : public testing::SandboxHttpWindow<EconomicCalendarService>
     void SetUp() override {
         SandboxHttpWindow::SetUp();
         scope_.emplace(window());
+        // The rows read their texts in the window's language.
+        intl::applyLanguage(1);
         subs_.push_back(observe(topics::kUpateCalendarDate, [this] { ++dateNotices; }));
         subs_.push_back(observe(topics::kUpateCalendarEvent, [this] { ++eventNotices; }));
         subs_.push_back(observe(topics::kUpateCalendarHoliday, [this] { ++holidayNotices; }));
@@ -136,8 +139,8 @@ TEST_F(CalendarStore, ADayListsTheReleasesOfTheDisplayZonesDay) {
         for (const auto& r : data().displayDayReleases(day))
             out.emplace_back(
                 r->dataId.value_or(-1),
-                r->timeText == QString::fromUtf8("待公布")
-                    ? std::string("待公布")
+                r->timePending
+                    ? r->timeText().toStdString()
                     : calendarDisplayTime(r->pubTimeUnix).toString("MM-dd HH:mm").toStdString());
         return out;
     };
@@ -282,7 +285,8 @@ TEST_F(CalendarStore, TheBullishAndBearishTagFollowsDirectionAffectAndClass) {
     for (const Case& c : cases) {
         choose(c.isA ? std::vector<int>{1} : std::vector<int>{101});
         ASSERT_EQ(filter.bIsAType, c.isA) << c.what;
-        EXPECT_EQ(CalendarMoreLess::getMoreLess(c.actual, c.consensus, c.previous, c.affect)
+        EXPECT_EQ(CalendarMoreLess::tagText(
+                      CalendarMoreLess::tagOf(c.actual, c.consensus, c.previous, c.affect))
                       .toStdString(),
                   c.tag)
             << c.what;
@@ -414,9 +418,9 @@ TEST_F(CalendarStore, LiveNewsPublishesTheStoredReleaseAndMarksTheChart) {
     EXPECT_EQ(dateNotices, 1);
     const auto& r = *data().dateMap.at("2026-12-17").front();
     EXPECT_EQ(r.publicState, CalendarPublicState::Public);
-    EXPECT_EQ(r.actualText, "2.5%");
+    EXPECT_EQ(r.actualText(), "2.5%");
     EXPECT_EQ(r.star, 4);
-    EXPECT_EQ(r.previousText.toStdString(), "前值: 0.5%");
+    EXPECT_EQ(r.previousText().toStdString(), "前值: 0.5%");
     EXPECT_FALSE(ChartManager::GetInstance().calendarMarks().empty());
 }
 

@@ -10,6 +10,7 @@
 #include "app/DataBase/settings/shortcut_data.h"
 #include "app/DataBase/tests/shortcuts/shortcut_test_support.h"
 #include "app/PCData/remind_data.h"
+#include "app/generated/l10n/language_switch.h"
 
 namespace quillon {
 namespace {
@@ -138,6 +139,25 @@ TEST(ShortcutTable, OnlyTheFixedRowsAreNotEditableAndOnlyZoomRepeats) {
     EXPECT_EQ(repeating, (std::vector<std::string>{"缩小图表比例", "放大图表比例",
                                                    "放大图表比例(+)", "放大图表比例(小键盘+)",
                                                    "缩小图表比例(-)", "缩小图表比例(小键盘-)"}));
+}
+
+TEST(ShortcutLabels, TheHideIndicatorsNameFollowsTheLanguageAndStaysStoredInChinese) {
+    Window w;
+    const struct {
+        int language;
+        const char* shown;
+    } cases[] = {{0, "Hide main chart indicators for now"},
+                 {2, "臨時隱藏主圖指標"},
+                 {1, "临时隐藏主图指标"}};
+    for (const auto& c : cases) {
+        intl::applyLanguage(c.language);
+        EXPECT_EQ(ShortcutData::shownName("临时隐藏主图指标").toStdString(), c.shown) << c.language;
+        // Names without a text of their own show as the table writes them.
+        EXPECT_EQ(ShortcutData::shownName("切换全屏").toStdString(), "切换全屏");
+    }
+    intl::applyLanguage(0);
+    EXPECT_TRUE(ShortcutData::GetInstance().toJson().contains("临时隐藏主图指标"));
+    intl::applyLanguage(1);
 }
 
 TEST(ShortcutLabels, PrefixAndNameFromTheLabelTable) {

@@ -18,6 +18,7 @@
 #include "app/DataBase/settings/setting_data.h"
 #include "app/PCUI/feedback/feedback_page.h"
 #include "app/PCUI/tests/about_coins_feedback/screens_fixture.h"
+#include "app/generated/l10n/language_switch.h"
 
 namespace quillon::screens_test {
 namespace {
@@ -403,6 +404,7 @@ TEST_F(FeedbackPagesTest, ASubmissionThatGetsNoReplyEndsTheOverlayAndSaysWhy) {
     {
         engine::Engine::Scope scope(*engine_);
         Config::GetInstance().merge(Json{{"FeedbackService", "http://127.0.0.1:1"}});
+        intl::applyLanguage(1);
         page->chooseType(2);
         page->textBox()->setPlainText(QStringLiteral("希望增加夜间模式"));
         page->tapSubmit();
@@ -410,9 +412,17 @@ TEST_F(FeedbackPagesTest, ASubmissionThatGetsNoReplyEndsTheOverlayAndSaysWhy) {
     ASSERT_TRUE(pumpUntil([&] { return overlay_->dismissed == 1; }, 15000ms));
     EXPECT_EQ(overlay_->shown, 1);
     EXPECT_EQ(errors(), std::vector<std::string>{"提交出错：网络连接不可用"});
+    {
+        engine::Engine::Scope scope(*engine_);
+        // The form stays filled for another try, which says why in the window's language.
+        EXPECT_EQ(page->chosenType(), 2);
+        intl::applyLanguage(0);
+        page->tapSubmit();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return overlay_->dismissed == 2; }, 15000ms));
+    EXPECT_EQ(errors().back(), "Submission failed: Network connection unavailable");
     engine::Engine::Scope scope(*engine_);
-    // The form stays filled for another try.
-    EXPECT_EQ(page->chosenType(), 2);
+    intl::applyLanguage(1);
     page->removeOverlay();
 }
 

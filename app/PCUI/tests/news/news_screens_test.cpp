@@ -44,6 +44,7 @@
 #include "app/UI/common/routes/navigator.h"
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/language_switch.h"
 #include "app/generated/own_texts.h"
 #include "app/generated/tests/l10n/screen_language_check.h"
 #include "sandbox/services/news/news_service.h"
@@ -514,6 +515,7 @@ TEST_F(NewsScreens, AReleaseTagWidensWhenTheCalendarClassesChange) {
 }
 
 TEST_F(NewsScreens, AReleasePublishedAsATextIsNotTaggedUnpublished) {
+    intl::applyLanguage(1);
     CalendarFilterManager::GetInstance().ltTypeAB = {1};
     CalendarFilterManager::GetInstance().judgmentAOrBType();
     const auto tagOf = [](const char* actual) {

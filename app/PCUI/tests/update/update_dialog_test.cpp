@@ -14,6 +14,7 @@
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/language_switch.h"
 #include "engine/core/engine_window.h"
 
 namespace quillon::testing {
@@ -187,6 +188,7 @@ TEST_F(UpdateDialogTest, WhereNoInstallerRunsTheOfferSaysWhereTheVersionIsAndDow
         engine::Engine::Scope scope(*window);
         TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::linux);
         Config::GetInstance().set("QuillonAppUrl", std::string("https://www.quillon.example/"));
+        intl::applyLanguage(1);
     }
     writeFile(packagePath(), service.package());
     writeFile(packagePath() + ".sig", service.signature());
@@ -197,7 +199,7 @@ TEST_F(UpdateDialogTest, WhereNoInstallerRunsTheOfferSaysWhereTheVersionIsAndDow
     click(dialog->mainButton());
     pumpFor(100ms);
     const std::string where =
-        std::string(UpdateManager::kNoInstallerText) + "：https://www.quillon.example/";
+        "当前系统不支持自动安装，请前往官网下载新版本：https://www.quillon.example/";
     // Said in the dialog, under its button, not in a reminder at the window's corner.
     EXPECT_TRUE(reminders.empty());
     QLabel* notice = dialog->notice();
@@ -212,6 +214,17 @@ TEST_F(UpdateDialogTest, WhereNoInstallerRunsTheOfferSaysWhereTheVersionIsAndDow
     EXPECT_EQ(completions, 0);
     EXPECT_TRUE(started.empty());
     EXPECT_TRUE(dialog->bEnable()) << "the button stays, to be told again";
+    {
+        engine::Engine::Scope scope(*window);
+        intl::applyLanguage(0);
+    }
+    click(dialog->mainButton());
+    pumpFor(100ms);
+    EXPECT_EQ(dialog->notice()->text().toStdString(),
+              "This system cannot install updates automatically. Please download the new version "
+              "from the official website: https://www.quillon.example/");
+    engine::Engine::Scope scope(*window);
+    intl::applyLanguage(1);
 }
 
 TEST_F(UpdateDialogTest, TheStartOffersAVersionOnceWhateverTheLoginsAndADownloadAsksAgain) {
