@@ -162,7 +162,8 @@ TEST_F(NewsScreens, ThePictureStoreKeepsABoundedNumberOfPicturesAtTheirBoxSize) 
     }
     // A hundred pictures over the loopback: a sanitized build on two shared cores needs more
     // than the usual wait.
-    ASSERT_TRUE(pumpUntil([&] { return ready == asked; }, std::chrono::seconds(20)))
+    ASSERT_TRUE(
+        engine::testing::pumpUntil([&] { return ready == asked; }, std::chrono::seconds(20)))
         << ready << " of " << asked;
     EXPECT_LE(NewsPictureStore::GetInstance().size(), NewsPictureStore::kMaxPictures);
     // The newest is kept, at its box's size.
