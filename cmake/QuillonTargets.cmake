@@ -13,21 +13,33 @@ function(quillon_warnings target)
                                            "$<${QUILLON_GCC_OPTIMISED}:${QUILLON_GCC_FLOW_WARNINGS}>")
 endfunction()
 
-# Every test is registered with ctest on its own. Screens render on the offscreen platform.
-# (gtest_discover_tests splits a list-valued ENVIRONMENT into separate values, so only one
-# variable goes here; the test main sets the rest, such as SDL's dummy audio driver.)
+# Each test suite (a fixture, or one instantiation of a parameterised one) is registered with ctest
+# and runs in a process of its own: a test program's start and its leak check at exit cost about a
+# third of a second under the sanitizers, more than most cases take. Screens render on the
+# offscreen platform; the test main sets the rest, such as SDL's dummy audio driver. SUFFIX and
+# ENVIRONMENT (one variable) register the suites once more under other names, as for a time zone.
 function(quillon_discover target)
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_TIMEOUT 30)
+  cmake_parse_arguments(ARG "" "SUFFIX;ENVIRONMENT" "" ${ARGN})
+  if(NOT ARG_ENVIRONMENT)
+    set(ARG_ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}${ARG_SUFFIX}")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"set(quillon_exe [==[$<TARGET_FILE:${target}>]==])
+set(quillon_list [==[${base}_suites.cmake]==])
+set(quillon_suffix [==[${ARG_SUFFIX}]==])
+set(quillon_env [==[${ARG_ENVIRONMENT}]==])
+set(quillon_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/QuillonSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # The tests of one folder. Inside quillon_test_dirs(GROUP g) they compile as an object library
 # under the folder's name (so the folder still sets its own definitions and dependencies on it)
 # and link into the group's one executable: a test executable's link costs about as much as
 # compiling its files, so there is one per library, not one per folder. Elsewhere the folder has
-# an executable of its own. Each test case still runs in a process of its own under ctest.
+# an executable of its own.
 # Tests on the application's test main share the precompiled headers of the test group.
 function(quillon_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

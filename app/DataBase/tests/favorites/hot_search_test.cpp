@@ -9,7 +9,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class SearchLists : public FavoritesWindow {
+class HotSearchLists : public FavoritesWindow {
   protected:
     void SetUp() override {
         FavoritesWindow::SetUp();
@@ -28,7 +28,7 @@ class SearchLists : public FavoritesWindow {
     engine::Subscription history_;
 };
 
-TEST_F(SearchLists, HistoryIsNewestFirstAndHoldsFifty) {
+TEST_F(HotSearchLists, HistoryIsNewestFirstAndHoldsFifty) {
     data().addHistory(stock("CL.NYM"));
     data().addHistory(stock("rb2410.SHF"));
     data().addHistory(stock("CL.NYM"));
@@ -46,7 +46,7 @@ TEST_F(SearchLists, HistoryIsNewestFirstAndHoldsFifty) {
     EXPECT_EQ(UserDefault::GetStringListForKey("601_history").size(), 50u);
 }
 
-TEST_F(SearchLists, SearchRecordsAreOldestFirstAndHoldEight) {
+TEST_F(HotSearchLists, SearchRecordsAreOldestFirstAndHoldEight) {
     for (int i = 0; i < 8; ++i)
         data().addSearchRecord(extra(i));
     data().addSearchRecord(extra(2));
@@ -62,7 +62,7 @@ TEST_F(SearchLists, SearchRecordsAreOldestFirstAndHoldEight) {
     EXPECT_TRUE(UserDefault::GetStringListForKey("601_searchRecord").empty());
 }
 
-TEST_F(SearchLists, ListsAreStoredPerUserAndReadBackKnownOnly) {
+TEST_F(HotSearchLists, ListsAreStoredPerUserAndReadBackKnownOnly) {
     // Each step changes the user record, then the keys are read.
     struct Step {
         std::function<void(UserData&)> change;
@@ -87,7 +87,7 @@ TEST_F(SearchLists, ListsAreStoredPerUserAndReadBackKnownOnly) {
     EXPECT_EQ(codes(data().vtSearchRecord), (Strings{"rb2410.SHF"}));
 }
 
-TEST_F(SearchLists, TheHotListIsTheServicesKnownInstrumentsInOrder) {
+TEST_F(HotSearchLists, TheHotListIsTheServicesKnownInstrumentsInOrder) {
     sandbox::HttpServices http;
     sandbox::HotSearchService service;
     service.setHots({{"NYM", "CL", "美原油"},

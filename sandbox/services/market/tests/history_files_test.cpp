@@ -16,7 +16,7 @@ std::vector<SimBar> minuteBars(std::size_t n, std::int64_t open = 1718064000) {
     return bars;
 }
 
-TEST(KLineRecord, IsSixLittleEndianInt64HighBeforeOpen) {
+TEST(HistoryFileRecord, IsSixLittleEndianInt64HighBeforeOpen) {
     const SimBar bar{0x0102030405060708, 123456789, 2, -3, 0x7FFFFFFFFFFFFFFF, -5};
     const std::string records = klineRecords(std::vector<SimBar>{bar, SimBar{}});
     const unsigned char expected[] = {

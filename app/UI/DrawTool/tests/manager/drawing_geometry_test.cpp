@@ -12,9 +12,9 @@
 namespace quillon::drawtool_test {
 namespace {
 
-using Geometry = DrawingChartTest;
+using DrawingGeometry = DrawingChartTest;
 
-TEST_F(Geometry, ScreenAndChartTermsAreInverse) {
+TEST_F(DrawingGeometry, ScreenAndChartTermsAreInverse) {
     makeCanvas();
     DrawToolManager& m = manager();
     const ChartGeometry g = m.geometry();
@@ -158,7 +158,7 @@ namespace quillon::drawtool_test {
 namespace {
 
 // The fan's rays on an 800 x 400 canvas for the anchor layouts that change how they are cut.
-TEST_F(Geometry, GannFanRaysAreCutByWhereTheAnchorsLie) {
+TEST_F(DrawingGeometry, GannFanRaysAreCutByWhereTheAnchorsLie) {
     makeCanvas();
     DrawToolGannFan fan(manager());
     constexpr double kReach = 9999;
