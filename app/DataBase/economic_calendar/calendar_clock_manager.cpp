@@ -15,6 +15,8 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -146,7 +148,7 @@ void CalendarClockManager::checkCalenderWarring(std::int64_t now) {
         LogUtils::i("calendar reminder fired: " + std::string(kindName(clock.kind)) + " " +
                     std::to_string(*clock.id));
         // An item without a text still tells the user that something is due.
-        const QString text = clock.strMsg.isEmpty() ? QString::fromUtf8("日历提醒") : clock.strMsg;
+        const QString text = clock.strMsg.isEmpty() ? Own().calendarReminder() : clock.strMsg;
         GlobalDialogs::ShowNotify(text.toStdString());
     }
     for (const auto& [kind, id] : fired)
@@ -164,7 +166,7 @@ QString CalendarClockManager::getCalenderWarringTime(CalendarClockKind kind, std
     const QDateTime at = QDateTime::fromSecsSinceEpoch(
         clock->iTime, QTimeZone(static_cast<int>(8 * 3600 + TimeZoneData::iTimeDiffSecond())));
     return QString::asprintf("%02d:%02d ", at.time().hour(), at.time().minute()) +
-           QString::fromUtf8("提醒");
+           S().warnningTime();
 }
 
 }  // namespace quillon

@@ -8,6 +8,8 @@
 #include "app/NetModule/events/calendar_topics.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/log_utils.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -37,6 +39,31 @@ bool isACode(int code) {
     return code >= 1 && code < kBCodeBase;
 }
 
+struct MainName {
+    const char* name;
+    QString (S::*shown)() const;
+};
+constexpr MainName kMainNames[] = {
+    {"全部", &S::quoteWallName_10},  {"未公布", &S::riliLUnPub},
+    {"重要", &S::riliSelect3},       {"欧洲", &S::riliAreaOuZhou},
+    {"北美", &S::riliAreaBeiMei},    {"亚洲", &S::riliAreaYaZhou},
+    {"澳洲", &S::riliAreaAoZhou},    {"欧元区", &S::riliSelect101},
+    {"德国", &S::riliSelect102},     {"英国", &S::riliSelect103},
+    {"法国", &S::riliSelect104},     {"瑞士", &S::riliSelect105},
+    {"意大利", &S::riliSelect106},   {"西班牙", &S::riliSelect107},
+    {"美国", &S::riliSelect201},     {"加拿大", &S::riliSelect202},
+    {"中国", &S::riliSelect301},     {"日本", &S::riliSelect302},
+    {"韩国", &S::riliSelect303},     {"印度", &S::riliSelect304},
+    {"中国香港", &S::riliSelect305}, {"新加坡", &S::riliSelect306},
+    {"澳大利亚", &S::riliSelect401}, {"新西兰", &S::riliSelect402},
+    {"金银", &S::riliJinYin},        {"原油", &S::riliYuanYou},
+    {"欧元", &S::rili_status_a_3},   {"铂钯", &S::rili_status_a_4},
+    {"铜", &S::rili_status_a_5},     {"英镑", &S::rili_status_a_6},
+    {"日元", &S::rili_status_a_7},   {"瑞郎", &S::rili_status_a_8},
+    {"澳元", &S::rili_status_a_9},   {"美元", &S::rili_status_b_1},
+    {"加元", &S::rili_status_b_2},
+};
+
 }  // namespace
 
 const QStringList& CalendarFilterManager::stateOptions() {
@@ -48,6 +75,13 @@ const std::vector<CalendarFilterManager::Region>& CalendarFilterManager::regions
     static const std::vector<Region> table = {
         {"欧洲", 0, 7}, {"北美", 7, 2}, {"亚洲", 9, 7}, {"澳洲", 16, 2}};
     return table;
+}
+
+QString CalendarFilterManager::shownName(const QString& name) {
+    if (name == QString::fromUtf8("中国台湾")) return Own().calendarChinaTaiwan();
+    for (const MainName& main : kMainNames)
+        if (name == QString::fromUtf8(main.name)) return (S().*main.shown)();
+    return name;
 }
 
 CalendarFilterManager::CalendarFilterManager()
@@ -75,14 +109,14 @@ void CalendarFilterManager::judgmentAOrBType() {
 void CalendarFilterManager::changeType(bool isA, int index) {
     judgmentAOrBType();
     if (!ltTypeAB.empty() && bIsAType != isA) {
-        post(topics::kTipsCalendarSelLiDuoKon, std::string("不能跨品种选择!"));
+        post(topics::kTipsCalendarSelLiDuoKon, Own().calendarClassesNotMixed().toStdString());
         return;
     }
     const int code = isA ? index + 1 : index + kBCodeBase;
     if (const auto it = std::find(ltTypeAB.begin(), ltTypeAB.end(), code); it != ltTypeAB.end()) {
         ltTypeAB.erase(it);
     } else if (ltTypeAB.size() >= kMaxClasses) {
-        post(topics::kTipsCalendarSelLiDuoKon, std::string("最多选两个品种!"));
+        post(topics::kTipsCalendarSelLiDuoKon, Own().calendarClassesAtMostTwo().toStdString());
         return;
     } else {
         ltTypeAB.push_back(code);

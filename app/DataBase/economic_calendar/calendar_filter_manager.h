@@ -21,6 +21,9 @@ class CalendarFilterManager : public engine::Singleton<CalendarFilterManager> {
         int count;
     };
     static const std::vector<Region>& regions();
+    // The window's language's words for a state, region, country or class name of these lists,
+    // which stay as the settings store them and the services send them; other names as given.
+    static QString shownName(const QString& name);
 
     CalendarFilterManager();
     static CalendarFilterManager& _getInstance() { return GetInstance(); }

@@ -40,11 +40,12 @@ QString CalendarMoreLess::getLastMoreLess() {
     QString text;
     for (int i = 0; i < filter.tATitleList.size(); ++i)
         for (int code : filter.ltTypeAB) {
-            if (filter.bIsAType && code == i + 1) text += " " + filter.tATitleList[i];
+            if (filter.bIsAType && code == i + 1)
+                text += " " + CalendarFilterManager::shownName(filter.tATitleList[i]);
             if (!filter.bIsAType && i < filter.tBTitleList.size() && code == i + 101)
-                text += " " + filter.tBTitleList[i];
+                text += " " + CalendarFilterManager::shownName(filter.tBTitleList[i]);
         }
-    return text.isEmpty() ? QString::fromUtf8(" 金银") : text;
+    return text.isEmpty() ? " " + S().riliJinYin() : text;
 }
 
 }  // namespace quillon

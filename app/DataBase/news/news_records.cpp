@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/DataBase/economic_calendar/calendar_date_model.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -52,8 +53,9 @@ constexpr std::array kNoteRows{
     NoteRow{"topic", false, CorvelZhuType::eTopicType, nullptr},
 };
 
-QString withUnit(const char* label, const std::optional<QString>& value, const QString& unit) {
-    const QString head = QString::fromUtf8(label);
+// The tables write these labels with their colon and padding ("  预期: ").
+QString withUnit(const QString& label, const std::optional<QString>& value, const QString& unit) {
+    const QString head = label.trimmed() + ' ';
     if (!value) return head + "--";
     return head + calendarValueText(*value, unit);
 }
@@ -82,18 +84,15 @@ void readRelease(NewsModel& m, const Json& d) {
     m.affect = static_cast<int>(intOf(d, "affect").value_or(0));
     m.previous = figureOf(d, "previous");
     m.consensus = figureOf(d, "consensus");
-    const QString unit = textOf(d, "unit").value_or(" ");
-    m.previousText = withUnit("前值: ", m.previous, unit);
-    m.consensusText = withUnit("预期: ", m.consensus, unit);
+    m.unit = textOf(d, "unit").value_or(" ");
     if (const auto actual = figureOf(d, "actual")) {
-        m.actualText = calendarValueText(*actual, unit);
+        m.actualFigure = calendarValueText(*actual, m.unit);
         // A text that is not a number ("持平") is shown, but no tag is drawn from it.
         bool ok = false;
         m.actual = actual->toDouble(&ok);
         if (!ok) m.actual = NewsModel::kUnpublished;
         m.actualIsText = !ok;
     } else {
-        m.actualText = QString::fromUtf8("公布: --");
         m.actual = NewsModel::kUnpublished;
     }
     m.newsType = NewsType::eDataContenType;
@@ -132,9 +131,6 @@ void readOrdinary(NewsModel& m, const Json& o, const Json* d) {
         else
             m.newsType = NewsType::eImageAndContenType;
     }
-    m.previousText = QString::fromUtf8("前值: --");
-    m.consensusText = QString::fromUtf8("预期: --");
-    m.actualText = QString::fromUtf8("公布: --");
     m.flagUrl =
         QString(kNewsFlagBase) + "assets/img/commons/flag/" + QString::fromUtf8("中国") + ".png";
 }
@@ -284,6 +280,18 @@ NewsModel NewsModel::fromJson(const Json& object) {
     return m;
 }
 
+QString NewsModel::previousText() const {
+    return withUnit(S().begin(), previous, unit);
+}
+
+QString NewsModel::consensusText() const {
+    return withUnit(S().expect(), consensus, unit);
+}
+
+QString NewsModel::actualText() const {
+    return actualFigure.isEmpty() ? withUnit(S().actual(), std::nullopt, unit) : actualFigure;
+}
+
 std::optional<CalendarLiveValue> NewsModel::calendarValue() const {
     if (newsType != NewsType::eDataContenType) return std::nullopt;
     CalendarLiveValue value;
@@ -294,7 +302,7 @@ std::optional<CalendarLiveValue> NewsModel::calendarValue() const {
     value.previous = previous;
     value.affect = affect;
     value.star = star;
-    value.actualText = actualText;
+    value.actualText = actualText();
     return value;
 }
 

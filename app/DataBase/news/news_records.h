@@ -79,10 +79,16 @@ struct NewsModel {
     // Published as a text that is not a number ("持平"): shown, but `actual` stays unpublished.
     bool actualIsText = false;
     int affect = 0;
-    QString previousText;
-    QString consensusText;
-    QString actualText;
+    QString unit;
+    // The published figure with its unit; empty until published.
+    QString actualFigure;
     QString flagUrl;
+
+    // The release's texts in the window's language at the time of asking, so that a language
+    // switch rewrites them: "前值: 0.2%", "预期: --", the figure or "公布: --".
+    QString previousText() const;
+    QString consensusText() const;
+    QString actualText() const;
 
     // Reads any object; what is missing takes its neutral value.
     static NewsModel fromJson(const nlohmann::ordered_json& object);

@@ -1,5 +1,6 @@
 #include "app/PCUI/calendar/calendar_data_view.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,6 +19,7 @@
 #include "app/PCUI/calendar/calendar_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -89,7 +91,8 @@ CalendarDataCell::CalendarDataCell(std::shared_ptr<CalendarDateModel> model,
     left->addWidget(title);
     auto* values = new QHBoxLayout;
     auto* previous = calendarText(m.previousText(), important(m.star, SkinMgr::LightFont()), 12);
-    previous->setFixedWidth(UiScale::px(94));
+    // 94 wide, or as wide as a longer text needs.
+    previous->setMinimumWidth(UiScale::px(94));
     values->addWidget(previous);
     values->addWidget(calendarText(m.consensusText(), important(m.star, SkinMgr::LightFont()), 12));
     values->addStretch(1);
@@ -112,7 +115,7 @@ CalendarDataCell::CalendarDataCell(std::shared_ptr<CalendarDateModel> model,
     }
     const bool published = m.publicState == CalendarPublicState::Public;
     const int star = m.star;
-    const QString actual = m.actualText();
+    const QString actual = Own().calendarPublishedValue() + "\n" + m.actualText();
     auto* result = new CalendarBox(
         [=](QPainter& p, const QRect& r, bool) {
             const double radius = UiScale::pxF(4);
@@ -137,17 +140,21 @@ CalendarDataCell::CalendarDataCell(std::shared_ptr<CalendarDateModel> model,
                 p.setPen(tagColor);
             }
             p.setFont(calendarFont(11));
-            p.drawText(strip, Qt::AlignCenter, shown);
+            // The box's width is fixed: a tag longer than it is cut, and whole in the tooltip.
+            p.drawText(strip, Qt::AlignCenter,
+                       QFontMetricsF(p.font()).elidedText(shown, Qt::ElideRight, strip.width()));
             p.setPen(important(star, SkinMgr::Font()));
             p.setFont(calendarFont(13));
             const QRectF below(r.left(), strip.bottom(), r.width(), r.height() - strip.height());
-            p.drawText(below, Qt::AlignCenter, QString::fromUtf8("公布值:\n") + actual);
+            p.drawText(below, Qt::AlignCenter, actual);
         },
         [](const QPoint&, const QPoint&) {
             post(topics::kShowCalendarSelLiDuoKon, std::string());
         });
     result->setObjectName("calendarResult");
     result->setFixedSize(UiScale::px(width), UiScale::px(80));
+    if (published && QFontMetricsF(calendarFont(11)).horizontalAdvance(shown) > result->width())
+        result->setToolTip(shown);
     row->addWidget(result, 0, Qt::AlignTop);
     updateBell();
 }

@@ -12,6 +12,7 @@
 #include "app/PCUI/calendar/calendar_alarm_panel.h"
 #include "app/PCUI/calendar/calendar_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -35,7 +36,7 @@ CalendarEventCell::CalendarEventCell(std::shared_ptr<CalendarEventModel> model, 
                                         CalendarClockKind::Event, *m.id)
                                   : QString();
     const QColor bellColor = reminder.isEmpty() ? SkinMgr::TipFont() : SkinMgr::Orange();
-    const QString bellText = reminder.isEmpty() ? QString::fromUtf8("提醒") : reminder;
+    const QString bellText = reminder.isEmpty() ? S().warnningTime() : reminder;
     bellShown_ = m.hasTime && m.eventSeconds > 0 && minutesAhead >= 1;
 
     auto* column = new QVBoxLayout(this);

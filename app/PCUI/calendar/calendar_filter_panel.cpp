@@ -20,16 +20,13 @@
 #include "app/UI/common/controls/box_shadow_effect.h"
 #include "app/UI/common/controls/my_controls.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
 namespace {
 
 constexpr int kChipsPerRow = 3;
-
-QString utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 void addChips(QVBoxLayout* column, const QString& title, const QStringList& texts,
               const std::function<bool(const QString&)>& chosen,
@@ -39,10 +36,12 @@ void addChips(QVBoxLayout* column, const QString& title, const QStringList& text
     grid->setSpacing(UiScale::px(8));
     for (int i = 0; i < texts.size(); ++i) {
         const QString text = texts[i];
-        grid->addWidget(choiceChip(
-                            text, chosen(text), [onSelect, text] { onSelect(text); },
-                            flags ? calendarFlagUrl(text) : QString()),
-                        i / kChipsPerRow, i % kChipsPerRow);
+        // The chip is named and chosen by the stored name and shows it in the window's language.
+        CalendarBox* chip = choiceChip(
+            CalendarFilterManager::shownName(text), chosen(text),
+            [onSelect, text] { onSelect(text); }, flags ? calendarFlagUrl(text) : QString());
+        chip->setObjectName(QStringLiteral("calendarChip_%1").arg(text));
+        grid->addWidget(chip, i / kChipsPerRow, i % kChipsPerRow);
     }
     column->addLayout(grid);
 }
@@ -79,6 +78,10 @@ CalendarBox* flagChip(const QString& text, QColor color, QColor border, const QS
     QWidget* flag = calendarFlag(flagUrl, kChipFlagWidth, kChipFlagHeight, chip);
     flag->move(UiScale::px(kChipPad), (UiScale::px(32) - flag->height()) / 2);
     chip->setAccessibleName(text);
+    // A name longer than the fixed room even at the smallest size is cut; the tooltip has it whole.
+    const QFont smallest = calendarFont(12);
+    if (QFontMetricsF(smallest).horizontalAdvance(text) > UiScale::pxF(kChipNameWidth))
+        chip->setToolTip(text);
     return chip;
 }
 
@@ -180,16 +183,17 @@ void CalendarFilterPanel::rebuild() {
     clearLayout(column_);
     const auto& filter = CalendarFilterManager::GetInstance();
     addChips(
-        column_, utf8("状态"), CalendarFilterManager::stateOptions(),
+        column_, S().riliLState(), CalendarFilterManager::stateOptions(),
         [&](const QString& s) { return s == filter.strState; },
         [this](const QString& s) { chooseState(s); });
     addChips(
-        column_, utf8("国家/地区"), {utf8("全部")},
+        column_, S().riliLArea(), {CalendarFilterManager::stateOptions().front()},
         [&](const QString&) { return filter.bIsSelectAll; },
         [this](const QString&) { chooseAll(); });
     for (const auto& region : CalendarFilterManager::regions())
         addChips(
-            column_, utf8(region.title), filter.ltCountry.mid(region.first, region.count),
+            column_, CalendarFilterManager::shownName(QString::fromUtf8(region.title)),
+            filter.ltCountry.mid(region.first, region.count),
             [&](const QString& name) { return filter.ltSelCountry.contains(name); },
             [this](const QString& name) { toggleCountry(name); }, true);
     column_->addStretch(1);
@@ -233,7 +237,7 @@ void CalendarLiDuoKongView::toggle(bool isA, int index) {
 
 void CalendarLiDuoKongView::confirm() {
     if (CalendarFilterManager::GetInstance().ltTypeAB.empty()) {
-        GlobalDialogs::ShowError("请选择品种");
+        GlobalDialogs::ShowError(Own().calendarChooseClass().toStdString());
         return;
     }
     EventDispatch::GetInstance().dispatch(EventCode::showLiDuoLiKong);
@@ -245,7 +249,7 @@ void CalendarLiDuoKongView::rebuild() {
         w->hide();
     clearLayout(column_);
     const auto& filter = CalendarFilterManager::GetInstance();
-    column_->addWidget(calendarText(utf8("利多利空品种"), SkinMgr::Font(), 15, true));
+    column_->addWidget(calendarText(S().rili_status_setting(), SkinMgr::Font(), 15, true));
     column_->addSpacing(UiScale::px(8));
     const auto group = [&](const QString& header, const QStringList& names, bool isA) {
         column_->addWidget(calendarText(header, SkinMgr::LightFont(), 12));
@@ -253,7 +257,7 @@ void CalendarLiDuoKongView::rebuild() {
             const int code = isA ? i + 1 : i + 101;
             const bool chosen = std::find(filter.ltTypeAB.begin(), filter.ltTypeAB.end(), code) !=
                                 filter.ltTypeAB.end();
-            const QString name = names[i];
+            const QString name = CalendarFilterManager::shownName(names[i]);
             auto* row = new CalendarBox(
                 [name, chosen](QPainter& p, const QRect& r, bool) {
                     p.setPen(SkinMgr::Font());
@@ -269,15 +273,15 @@ void CalendarLiDuoKongView::rebuild() {
                     p.fillRect(QRectF(r.left(), r.bottom(), r.width(), 1), SkinMgr::Line());
                 },
                 [this, isA, i](const QPoint&, const QPoint&) { toggle(isA, i); });
-            row->setObjectName(QStringLiteral("calendarClass_%1").arg(name));
+            row->setObjectName(QStringLiteral("calendarClass_%1").arg(names[i]));
             row->setProperty("chosen", chosen);
             row->setFixedHeight(UiScale::px(32));
             column_->addWidget(row);
         }
     };
-    group(utf8("A类"), filter.tATitleList, true);
+    group(S().rili_status_a_0(), filter.tATitleList, true);
     column_->addSpacing(UiScale::px(18));
-    group(utf8("B类"), filter.tBTitleList, false);
+    group(S().rili_status_b_0(), filter.tBTitleList, false);
     column_->addStretch(1);
     auto* ok = calendarButton(
         S().messageByName("ok"), Qt::white, [this] { confirm(); }, Qt::transparent,

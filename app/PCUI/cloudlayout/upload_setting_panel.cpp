@@ -1,14 +1,17 @@
 #include "app/PCUI/cloudlayout/upload_setting_panel.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/DataBase/account/account_scope.h"
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/kline/chart_manager.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/PCData/config.h"
+#include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/http_transport.h"
@@ -19,6 +22,7 @@
 #include "app/UI/common/basics/layout_utils.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/ports.h"
 #include "engine/core/unawaited.h"
 
@@ -27,7 +31,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kGroups[] = {"系统设置", "图表设置", "指标设置"};
+// The three groups of settings that go up, in the window's language.
+QString groupName(int i) {
+    if (i == 0) return S().iosSystemSettings();
+    if (i == 1) return S().chartSetting();
+    return Own().cloudIndicatorSettings();
+}
 
 std::int64_t appVersion() {
     return Config::GetInstance().getInt("UpdateVersion", 3033);
@@ -147,7 +156,7 @@ void UploadSettingPanel::finish(UploadResultType result) {
 
 void UploadSettingPanel::upload() {
     const CloudLayout layout = gatherCloudLayout(ticks[0], ticks[1], ticks[2]);
-    GlobalDialogs::ShowLoading("上传中...");
+    GlobalDialogs::ShowLoading(Own().cloudUploading().toStdString());
     const auto archive = encodeCloudLayout(layout);
     if (!archive) {
         GlobalDialogs::HideLoading();
@@ -176,7 +185,7 @@ void UploadSettingPanel::upload() {
 }
 
 void UploadSettingPanel::download() {
-    GlobalDialogs::ShowLoading("下载中...");
+    GlobalDialogs::ShowLoading(Own().cloudDownloading().toStdString());
     HttpTransport* http = engine::PortRegistry::current().find<HttpTransport>();
     if (!http) {
         finish(UploadResultType::DownloadError);
@@ -203,10 +212,10 @@ void UploadSettingPanel::download() {
 void UploadSettingPanel::onDownloaded(std::span<const std::uint8_t> body) {
     switch (applyCloudLayout(body)) {
         case CloudApply::Damaged:
-            GlobalDialogs::ShowError("文件已损坏");
+            GlobalDialogs::ShowError(Own().cloudFileDamaged().toStdString());
             return;
         case CloudApply::TooNew:
-            GlobalDialogs::ShowError("当前应用版本过低，请更新应用");
+            GlobalDialogs::ShowError(Own().cloudAppTooOld().toStdString());
             return;
         case CloudApply::Unreadable:
             finish(UploadResultType::DownloadError);
@@ -222,6 +231,7 @@ void UploadSettingPanel::rebuild() {
     for (QWidget* w : column_->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         w->hide();
     clearLayout(column_);
+    const Own own;
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->addWidget(calendarText(S().messageByName("cloudLayout"), SkinMgr::Font(), 15, true));
@@ -239,7 +249,11 @@ void UploadSettingPanel::rebuild() {
                                  filled ? QColor(Qt::transparent) : SkinMgr::OutLine(),
                                  filled ? SkinMgr::Orange() : QColor(Qt::transparent));
         b->setObjectName(name);
-        b->setFixedSize(UiScale::px(width), UiScale::px(32));
+        // At least its width, and as wide as its words need.
+        const int words = QFontMetrics(calendarFont(Font::DEFAULT_FONT_SIZE() / UiScale::factor()))
+                              .horizontalAdvance(text) +
+                          UiScale::px(24);
+        b->setFixedSize(std::max(UiScale::px(width), words), UiScale::px(32));
         return b;
     };
     const bool success = (uploadSide_ && result_ != UploadResultType::None &&
@@ -254,29 +268,29 @@ void UploadSettingPanel::rebuild() {
         mark->setAlignment(Qt::AlignCenter);
         column_->addWidget(mark);
         auto* text =
-            calendarText(success ? (up ? utf8("上传成功") : utf8("下载完成，请确认重启应用"))
-                                 : (up ? utf8("上传异常,请重试") : utf8("下载异常,请重试")),
+            calendarText(success ? (up ? S().uploadFinish() : own.cloudDownloadDone())
+                                 : (up ? own.cloudUploadFailed() : own.cloudDownloadFailed()),
                          SkinMgr::Font(), 13);
         text->setObjectName("cloudLayoutMessage");
         text->setAlignment(Qt::AlignCenter);
         column_->addWidget(text);
         column_->addStretch(1);
-        QWidget* action = success
-                              ? button(utf8("确定"), "cloudLayoutDone", true, 88,
-                                       [this, up] {
-                                           if (up) {
-                                               hide();
-                                           } else {
-                                               GlobalStartup::restart();
-                                           }
-                                       })
-                              : button(up ? utf8("重新上传") : utf8("重新下载"), "cloudLayoutRetry",
-                                       true, 88, [this, up] { up ? upload() : download(); });
+        QWidget* action = success ? button(S().ok(), "cloudLayoutDone", true, 88,
+                                           [this, up] {
+                                               if (up) {
+                                                   hide();
+                                               } else {
+                                                   GlobalStartup::restart();
+                                               }
+                                           })
+                                  : button(up ? own.cloudUploadAgain() : own.cloudDownloadAgain(),
+                                           "cloudLayoutRetry", true, 88,
+                                           [this, up] { up ? upload() : download(); });
         column_->addWidget(action, 0, Qt::AlignHCenter);
     } else if (uploadSide_) {
         for (int i = 0; i < 3; ++i) {
             const bool ticked = ticks[static_cast<std::size_t>(i)];
-            const QString name = utf8(kGroups[i]);
+            const QString name = groupName(i);
             auto* row = new CalendarBox(
                 [ticked, name](QPainter& p, const QRect& r, bool) {
                     p.setPen(ticked ? SkinMgr::Orange() : SkinMgr::TipFont());
@@ -306,26 +320,25 @@ void UploadSettingPanel::rebuild() {
         buttons->addWidget(
             button(S().messageByName("ok"), "cloudLayoutUploadOk", true, 140, [this] {
                 if (!ticks[0] && !ticks[1] && !ticks[2]) {
-                    GlobalDialogs::ShowInfo("请勾选上传设置");
+                    GlobalDialogs::ShowInfo(Own().cloudTickToUpload().toStdString());
                     return;
                 }
                 upload();
             }));
         column_->addLayout(buttons);
     } else {
-        column_->addWidget(button(utf8("上传个性化设置"), "cloudLayoutUploadSide", true, 140,
+        column_->addWidget(button(own.cloudUploadSettings(), "cloudLayoutUploadSide", true, 140,
                                   [this] {
                                       uploadSide_ = true;
                                       rebuild();
                                   }),
                            0, Qt::AlignHCenter);
         column_->addSpacing(UiScale::px(12));
-        column_->addWidget(button(utf8("下载个性化设置"), "cloudLayoutDownload", false, 140,
+        column_->addWidget(button(own.cloudDownloadSettings(), "cloudLayoutDownload", false, 140,
                                   [this] { download(); }),
                            0, Qt::AlignHCenter);
         column_->addSpacing(UiScale::px(12));
-        auto* hint = calendarText(utf8("可上传本地设置到云端，更换设备后可下载使用"),
-                                  SkinMgr::TipFont(), 11);
+        auto* hint = calendarText(own.cloudHint(), SkinMgr::TipFont(), 11);
         hint->setWordWrap(true);
         hint->setAlignment(Qt::AlignCenter);
         column_->addWidget(hint);

@@ -46,8 +46,26 @@ using Json = nlohmann::ordered_json;
 
 constexpr QRgb kOrange = 0xFFFE7241;
 constexpr QRgb kBadge = 0xFFD94C58;
-constexpr const char* kSubmitting = "正在提交";
 constexpr char32_t kAddPictureGlyph = 0xE52A;
+
+struct ProblemType {
+    QString (Own::*label)() const;
+    int code;
+};
+constexpr ProblemType kTypes[] = {{&Own::feedbackTypeUse, 1},
+                                  {&Own::feedbackTypeNeed, 2},
+                                  {&Own::feedbackTypeGripe, 3},
+                                  {&Own::feedbackTypeScreen, 4},
+                                  {&Own::feedbackTypeOther, 0}};
+
+// Shown by the loading overlay while a feedback or a reply is on its way.
+std::string submitting() {
+    return Own().feedbackSubmitting().toStdString();
+}
+
+std::string said(const QString& text) {
+    return text.toStdString();
+}
 
 QString orange() {
     return QColor::fromRgba(kOrange).name();
@@ -167,9 +185,10 @@ FeedbackContentPage::FeedbackContentPage(std::int64_t id, std::function<void()> 
 FeedbackContentPage::~FeedbackContentPage() = default;
 
 QString FeedbackContentPage::statusText(std::optional<std::int64_t> status) {
-    if (status == 0) return QStringLiteral("等待客服回复");
-    if (status == 1) return QStringLiteral("待用户反馈");
-    return QStringLiteral("已结单");
+    const Own own;
+    if (status == 0) return own.feedbackWaitingForStaff();
+    if (status == 1) return own.feedbackWaitingForUser();
+    return own.feedbackClosed();
 }
 
 void FeedbackContentPage::requestData() {
@@ -185,7 +204,8 @@ void FeedbackContentPage::onData(int status, const std::string& body) {
     const Json reply = Json::parse(body, nullptr, false);
     const auto code = reply.is_object() ? reply.find("status") : reply.end();
     if (code == reply.end() || !code->is_number_integer() || code->get<int>() != 200) {
-        GlobalDialogs::ShowError("请求工单数据出错:" + messageOf(reply));
+        GlobalDialogs::ShowError(
+            said(intl::formatText(Own().feedbackThreadFailed(), {messageOf(reply)})));
         return;
     }
     const Json* data = serviceMember(reply, "data");
@@ -224,11 +244,11 @@ void FeedbackContentPage::onData(int status, const std::string& body) {
 void FeedbackContentPage::onPressReply() {
     const QString text = reply_ ? reply_->toPlainText() : QString();
     if (text.size() > kMaxReply) {
-        GlobalDialogs::ShowError("反馈内容不能超过200字");
+        GlobalDialogs::ShowError(said(Own().feedbackReplyTooLong()));
         return;
     }
     if (text.isEmpty()) {
-        GlobalDialogs::ShowError("请输入反馈内容");
+        GlobalDialogs::ShowError(said(Own().feedbackEnterText()));
         return;
     }
     requestSubmit(text);
@@ -239,7 +259,7 @@ void FeedbackContentPage::requestSubmit(const QString& text) {
     body["id"] = id_;
     body["comm"] = text.toStdString();
     body["commType"] = "text";
-    GlobalDialogs::ShowLoading(kSubmitting);
+    GlobalDialogs::ShowLoading(submitting());
     sendFeedback(
         {.method = DataRequest::Method::post,
          .url = Config::GetInstance().getString(FeedbackData::kSubmitKey),
@@ -259,14 +279,15 @@ void FeedbackContentPage::onSubmitted(int status, const std::string& body) {
     const Json reply = Json::parse(body, nullptr, false);
     const auto code = reply.is_object() ? reply.find("status") : reply.end();
     if (code != reply.end() && code->is_number_integer() && code->get<int>() == 200) {
-        GlobalDialogs::ShowInfo("提交成功");
+        GlobalDialogs::ShowInfo(said(Own().feedbackSubmitted()));
         LogUtils::i("feedback: a reply was taken");
         draft_.clear();
         if (reply_) reply_->clear();
         requestData();
         return;
     }
-    GlobalDialogs::ShowError(messageOf(reply).empty() ? "提交出错" : messageOf(reply));
+    GlobalDialogs::ShowError(messageOf(reply).empty() ? said(Own().feedbackSubmitFailed())
+                                                      : messageOf(reply));
 }
 
 void FeedbackContentPage::rebuild() {
@@ -287,9 +308,10 @@ void FeedbackContentPage::rebuild() {
     back->setObjectName(QStringLiteral("feedbackBack"));
     back->setFont(panelFont(18));
     header->addWidget(back);
-    header->addWidget(panelText(QStringLiteral("工单号：") + QString::fromStdString(*serialNumber_),
-                                12, SkinMgr::LightFont()),
-                      1);
+    header->addWidget(
+        panelText(Own().feedbackThreadSerial() + QString::fromStdString(*serialNumber_), 12,
+                  SkinMgr::LightFont()),
+        1);
     QLabel* state = panelText(statusText(status_), 13, SkinMgr::LightFont());
     state->setObjectName(QStringLiteral("feedbackThreadStatus"));
     header->addWidget(state);
@@ -333,7 +355,7 @@ void FeedbackContentPage::rebuild() {
         auto* texts = new QVBoxLayout;
         const bool staff = m.identity == "server";
         const QString nick =
-            m.nick && !m.nick->empty() ? QString::fromStdString(*m.nick) : QStringLiteral("游客");
+            m.nick && !m.nick->empty() ? QString::fromStdString(*m.nick) : S().visitorName();
         QLabel* nickLabel =
             panelText(nick, 12, staff ? QColor::fromRgba(kOrange) : SkinMgr::LightFont());
         nickLabel->setObjectName(staff ? QStringLiteral("feedbackStaffNick")
@@ -369,7 +391,7 @@ void FeedbackContentPage::rebuild() {
         box->setSpacing(UiScale::px(16));
         reply_ = new QPlainTextEdit;
         reply_->setObjectName(QStringLiteral("feedbackReply"));
-        reply_->setPlaceholderText(QStringLiteral("请填写你的回复"));
+        reply_->setPlaceholderText(Own().feedbackReplyHint());
         reply_->setFixedHeight(UiScale::px(150));
         reply_->setPlainText(draft_.left(kMaxReply));
         box->addWidget(reply_);
@@ -394,7 +416,7 @@ void FeedbackContentPage::rebuild() {
             count(typed);
         });
         box->addWidget(counter);
-        auto* send = new PanelTapLabel(QStringLiteral("回复"), [this] { onPressReply(); });
+        auto* send = new PanelTapLabel(Own().feedbackReply(), [this] { onPressReply(); });
         send->setObjectName(QStringLiteral("feedbackReplyButton"));
         send->setAlignment(Qt::AlignCenter);
         send->setFixedHeight(UiScale::px(40));
@@ -500,7 +522,7 @@ void FeedbackPage::pickPicture() {
             if (!self || !path.ok() || !path.value()) return;
             QFile file(QString::fromStdString(*path.value()));
             if (!file.open(QIODevice::ReadOnly)) {
-                GlobalDialogs::ShowError("图片读取失败");
+                GlobalDialogs::ShowError(said(Own().feedbackPictureUnreadable()));
                 return;
             }
             const QByteArray bytes = file.readAll();
@@ -510,32 +532,32 @@ void FeedbackPage::pickPicture() {
 
 void FeedbackPage::tapSubmit() {
     if (text_->toPlainText().size() < kMinText) {
-        GlobalDialogs::ShowError("反馈内容不少于5个字");
+        GlobalDialogs::ShowError(said(Own().feedbackTextTooShort()));
         return;
     }
     if (chosenType_ == -1) {
-        GlobalDialogs::ShowError("请选择问题类型");
+        GlobalDialogs::ShowError(said(Own().feedbackTypeUnchosen()));
         return;
     }
     const auto picture = picked_.find(0);
     if (picture != picked_.end()) {
         const auto mib = static_cast<std::int64_t>(picture->second.size() / 1048576);
         if (mib >= kMaxPictureMiB) {
-            GlobalDialogs::ShowError("请上传小于5M的图片");
+            GlobalDialogs::ShowError(said(Own().feedbackPictureTooLarge()));
             return;
         }
         GlobalProcesses::sendUploadImage(HeadPickerType::Feedback, picture->second, 0);
-        GlobalDialogs::ShowLoading(kSubmitting);
+        GlobalDialogs::ShowLoading(submitting());
         return;
     }
-    GlobalDialogs::ShowLoading(kSubmitting);
+    GlobalDialogs::ShowLoading(submitting());
     requestUpload();
 }
 
 void FeedbackPage::onFeedbackImage(const std::map<int, std::string>& uploaded) {
     for (const auto& [slot, url] : uploaded)
         uploaded_[slot] = url;
-    GlobalDialogs::ShowLoading(kSubmitting);
+    GlobalDialogs::ShowLoading(submitting());
     requestUpload();
 }
 
@@ -551,10 +573,10 @@ void FeedbackPage::requestUpload() {
 void FeedbackPage::onSubmitReply(int status) {
     GlobalDialogs::HideLoading();
     if (status != 200) {
-        GlobalDialogs::ShowError("提交出错");
+        GlobalDialogs::ShowError(said(Own().feedbackSubmitFailed()));
         return;
     }
-    GlobalDialogs::ShowSuccess("提交成功");
+    GlobalDialogs::ShowSuccess(said(Own().feedbackSubmitted()));
     LogUtils::i(std::string("feedback: a new feedback was taken") +
                 (uploaded_.empty() ? "" : " with its picture"));
     FeedbackData::GetInstance().requestHistory();
@@ -594,11 +616,12 @@ void FeedbackPage::refreshTabs() {
 
 void FeedbackPage::build(QWidget* context) {
     const S s;
+    const Own own;
     auto* tabs = new QWidget;
     auto* tabRow = new QHBoxLayout(tabs);
     tabRow->setContentsMargins(0, 0, 0, 0);
     tabRow->setSpacing(UiScale::px(16));
-    const QString titles[] = {s.feedback(), QStringLiteral("历史反馈")};
+    const QString titles[] = {s.feedback(), own.feedbackHistory()};
     for (int t = 0; t < 2; ++t) {
         auto* label = new PanelTapLabel(titles[t], [this, t] { selectTab(t); });
         label->setObjectName(t == 0 ? QStringLiteral("feedbackFormTab")
@@ -623,12 +646,12 @@ void FeedbackPage::build(QWidget* context) {
     auto* formColumn = new QVBoxLayout(form_);
     formColumn->setContentsMargins(UiScale::margins(12, 16, 12, 20));
     formColumn->setSpacing(UiScale::px(12));
-    formColumn->addWidget(panelText(QStringLiteral("问题类型"), 13, SkinMgr::Font()));
+    formColumn->addWidget(panelText(own.feedbackProblemType(), 13, SkinMgr::Font()));
     auto* chips = new QHBoxLayout;
     chips->setSpacing(UiScale::px(8));
     for (const ProblemType& type : kTypes) {
-        auto* chip = new PanelTapLabel(QString::fromUtf8(type.label),
-                                       [this, code = type.code] { chooseType(code); });
+        auto* chip =
+            new PanelTapLabel((own.*type.label)(), [this, code = type.code] { chooseType(code); });
         chip->setObjectName(QStringLiteral("feedbackType%1").arg(type.code));
         chip->setAlignment(Qt::AlignCenter);
         chip->setFixedSize(UiScale::size(58, 32));
@@ -639,7 +662,7 @@ void FeedbackPage::build(QWidget* context) {
     chips->addStretch(1);
     formColumn->addLayout(chips);
     auto* textHead = new QHBoxLayout;
-    textHead->addWidget(panelText(QStringLiteral("具体问题"), 13, SkinMgr::Font()));
+    textHead->addWidget(panelText(own.feedbackDetails(), 13, SkinMgr::Font()));
     textHead->addStretch(1);
     counter_ = panelText({}, 12, SkinMgr::TipFont());
     counter_->setObjectName(QStringLiteral("feedbackCounter"));
@@ -647,7 +670,7 @@ void FeedbackPage::build(QWidget* context) {
     formColumn->addLayout(textHead);
     text_ = new QPlainTextEdit;
     text_->setObjectName(QStringLiteral("feedbackText"));
-    text_->setPlaceholderText(QStringLiteral("请畅所欲言，描述您遇到的问题吧～"));
+    text_->setPlaceholderText(own.feedbackTextHint());
     text_->setFixedHeight(UiScale::px(9 * 20));
     connect(text_, &QPlainTextEdit::textChanged, this, [this] {
         QString typed = text_->toPlainText();
@@ -677,18 +700,17 @@ void FeedbackPage::build(QWidget* context) {
     pictureCount_ = panelText({}, 12, SkinMgr::TipFont());
     pictureCount_->setObjectName(QStringLiteral("feedbackPictureCount"));
     pictureText->addWidget(pictureCount_);
-    pictureText->addWidget(
-        panelText(QStringLiteral("单张不超过5M，支持jpg/png/gif格式"), 12, SkinMgr::TipFont()));
+    pictureText->addWidget(panelText(own.feedbackPictureLimit(), 12, SkinMgr::TipFont()));
     pictureRow->addLayout(pictureText, 1);
     formColumn->addLayout(pictureRow);
-    formColumn->addWidget(panelText(QStringLiteral("联系方式"), 13, SkinMgr::Font()));
+    formColumn->addWidget(panelText(s.fbContact(), 13, SkinMgr::Font()));
     contact_ = new QLineEdit;
     contact_->setObjectName(QStringLiteral("feedbackContact"));
-    contact_->setPlaceholderText(QStringLiteral("请留下您的联系方式"));
+    contact_->setPlaceholderText(own.feedbackContactHint());
     contact_->setFixedHeight(UiScale::px(32));
     connect(contact_, &QLineEdit::returnPressed, this, [this] { tapSubmit(); });
     formColumn->addWidget(contact_);
-    auto* submit = new PanelTapLabel(QStringLiteral("提交"), [this] { tapSubmit(); });
+    auto* submit = new PanelTapLabel(s.submit(), [this] { tapSubmit(); });
     submit->setObjectName(QStringLiteral("feedbackSubmit"));
     submit->setAlignment(Qt::AlignCenter);
     submit->setFixedHeight(UiScale::px(32));
@@ -738,7 +760,7 @@ void FeedbackPage::rebuildForm() {
                      chosen ? QStringLiteral("border: 1px solid ") + orange() : QString()));
     }
     counter_->setText(QString::number(characters_) + QStringLiteral("/200"));
-    pictureCount_->setText(QStringLiteral("上传图片(%1/1)").arg(hasPicture() ? 1 : 0));
+    pictureCount_->setText(intl::formatText(Own().feedbackPictureCount(), {hasPicture() ? 1 : 0}));
     auto* box = static_cast<PanelPicture*>(pictureBox_);
     if (hasPicture()) {
         QPixmap picture;
@@ -793,12 +815,13 @@ class FeedbackCard final : public QWidget {
     void fill(const FeedbackHistoryItem& ticket) {
         id_ = ticket.id.value_or(0);
         setProperty("ticketId", static_cast<qlonglong>(id_));
-        serial_->setText(QStringLiteral("工单号:") +
+        const Own own;
+        serial_->setText(own.feedbackCardSerial() +
                          QString::fromStdString(ticket.serialNumber.value_or("")));
         const bool answered = ticket.status == 1;
-        const QString state = ticket.status == 0 ? QStringLiteral("等待客服回复")
-                              : answered         ? QStringLiteral("已回复，去查看")
-                                                 : QStringLiteral("已结单");
+        const QString state = ticket.status == 0 ? own.feedbackWaitingForStaff()
+                              : answered         ? own.feedbackAnswered()
+                                                 : own.feedbackClosed();
         state_->setText(state + QStringLiteral(" ›"));
         QPalette palette = state_->palette();
         palette.setColor(QPalette::WindowText,

@@ -45,7 +45,7 @@ class FeedbackContentPage : public QWidget {
     FeedbackContentPage(std::int64_t id, std::function<void()> call, QWidget* parent = nullptr);
     ~FeedbackContentPage() override;
 
-    // "等待客服回复", "待用户反馈" or "已结单".
+    // "等待客服回复", "待用户反馈" or "已结单", in the window's language.
     static QString statusText(std::optional<std::int64_t> status);
 
     void requestData();
@@ -88,12 +88,6 @@ class FeedbackPage : public BasePopupPanel, public BasePageState {
     static constexpr int kMinText = 5;
     static constexpr std::int64_t kMaxPictureMiB = 5;
     static constexpr const char* kNetType = "Unknow";
-    struct ProblemType {
-        const char* label;
-        int code;
-    };
-    static constexpr ProblemType kTypes[] = {
-        {"使用", 1}, {"新需求", 2}, {"吐槽", 3}, {"界面", 4}, {"其它", 0}};
 
     // `context` is a widget of the window whose height the panel takes.
     explicit FeedbackPage(QWidget* context, QWidget* parent = nullptr);

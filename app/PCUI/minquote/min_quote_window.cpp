@@ -37,6 +37,8 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/pictures/my_icon.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
@@ -198,13 +200,14 @@ class MinQuoteWindow::Header : public QWidget {
     }
     void refresh() {
         const bool night = SkinMgr::s_iSkinIndex() != 0;
+        const Own own;
         skin->set(night ? kLightModeGlyph : kDarkModeGlyph, SkinMgr::LightFont(),
-                  QString::fromUtf8(night ? "白天模式" : "黑夜模式"));
+                  night ? own.minQuoteDayMode() : own.minQuoteNightMode());
         pin->set(kPinGlyph, window_.pinned() ? SkinMgr::Orange() : SkinMgr::LightFont(),
-                 QString::fromUtf8(window_.pinned() ? "取消置顶" : "窗口置顶"));
+                 window_.pinned() ? own.minQuoteUnpin() : own.minQuotePin());
         expand->set(window_.expanded() ? kExpandedGlyph : kCollapsedGlyph, SkinMgr::LightFont(),
-                    QString::fromUtf8("收起/展开"));
-        close->set(kCloseGlyph, SkinMgr::LightFont(), QString::fromUtf8("关闭"));
+                    own.minQuoteFold());
+        close->set(kCloseGlyph, SkinMgr::LightFont(), S().btnClose());
         logo_->update();
     }
 
@@ -237,7 +240,7 @@ class MinQuoteWindow::Header : public QWidget {
                 // Without the pack's pictures the product's name stands in.
                 p.setFont(Font::Font_DefaultSize_BoldWeight().font());
                 p.setPen(SkinMgr::Font());
-                p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8("澜策"));
+                p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, Own().productName());
             }
         }
     };
@@ -341,6 +344,8 @@ MinQuoteWindow::MinQuoteWindow(QWidget* parent) : QWidget(parent) {
     rebuildRows();
 
     symbolList_ = observe(topics::kFinishSymbolList, this, [this] { onCatalogueLoaded(); });
+    // The language comes with the main process's settings, read after the header is built.
+    language_ = observe(topics::kSetLanguage, this, [this] { header_->refresh(); });
     StockData::GetInstance().downloadFile();
 
     requestServer();

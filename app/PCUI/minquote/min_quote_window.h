@@ -93,6 +93,7 @@ class MinQuoteWindow : public QWidget {
     std::unique_ptr<UiTimer> subscribeTimer_;
     std::unique_ptr<UiTimer> reloadTimer_;
     engine::Subscription symbolList_;
+    engine::Subscription language_;
 };
 
 }  // namespace quillon

@@ -13,6 +13,7 @@
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_image.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -96,7 +97,7 @@ void drawPicture(QPainter& p, const QRectF& box, const QString& address,
         p.fillRect(box, SkinMgr::MinorBg());
         p.setPen(SkinMgr::TipFont());
         p.setFont(fontOf(Font::SMALL_FONT_SIZE()));
-        p.drawText(box, Qt::AlignCenter, QString::fromUtf8("图片"));
+        p.drawText(box, Qt::AlignCenter, Own().newsPicturePending());
         return;
     }
     const QRectF fitted = fittedImageRect(picture.size(), box, BoxFit::cover, Qt::AlignCenter);
@@ -137,8 +138,13 @@ void drawStars(QPainter& p, const NewsCell& cell, int level) {
 
 constexpr double kNotePicture = 160;
 
-const QString kMore = QString::fromUtf8(" 展开");
-const QString kLess = QString::fromUtf8("\n收起");
+// The orange control at the end of a long flash, in the window's language.
+QString moreControl() {
+    return ' ' + S().unfold();
+}
+QString lessControl() {
+    return '\n' + Own().newsFold();
+}
 
 }  // namespace
 
@@ -225,9 +231,11 @@ void NewsCell::layout() {
             if (!more) {
                 shown_ = text;
             } else if (folded()) {
-                shown_ = text.left(fontNum(text, kMore, font, cw, kMaxLine)) + "..." + kMore;
+                toggle_ = moreControl();
+                shown_ = text.left(fontNum(text, toggle_, font, cw, kMaxLine)) + "..." + toggle_;
             } else {
-                shown_ = text + kLess;
+                toggle_ = lessControl();
+                shown_ = text + toggle_;
             }
             const double h = more ? textHeight(shown_, font, cw) : height;
             textRect_ = QRectF(x0, y, cw, h);
@@ -282,7 +290,7 @@ void NewsCell::layout() {
             const Remark& r = (*m.remarks)[k];
             if (r.kind == CorvelZhuType::eLinkType || !remarkOpen_[k]) continue;
             const QString body =
-                r.title.value_or(QString()) + "\n" + r.content + "\n" + QString::fromUtf8("柯维注");
+                r.title.value_or(QString()) + "\n" + r.content + "\n" + S().corvelNotes();
             const double picture = r.pic.isEmpty() ? 0 : s(kNotePicture) + s(kGap);
             const double h =
                 std::min(textHeight(body, panelFont, cw - s(16)) + s(16) + picture, maxNoteHeight_);
@@ -341,7 +349,7 @@ void NewsCell::paint(QPainter& p, QPointF o, const NewsPictures& pictures) const
                 drawWrapped(p, textRect_, shown_, font, tColor);
             else
                 drawWrapped(p, textRect_, shown_, font, tColor,
-                            static_cast<int>(shown_.size() - (folded() ? kMore : kLess).size() + 1),
+                            static_cast<int>(shown_.size() - toggle_.size() + 1),
                             SkinMgr::Orange());
             break;
         case NewsType::eArticlType: {
@@ -387,11 +395,15 @@ void NewsCell::paint(QPainter& p, QPointF o, const NewsPictures& pictures) const
             p.setPen(strong ? SkinMgr::Red() : SkinMgr::LightFont());
             const QRectF values(releaseRect_.left(), releaseRect_.top() + s(58),
                                 releaseRect_.width(), s(20));
-            p.drawText(QRectF(values.left(), values.top(), s(94), values.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter, m.previousText);
-            p.drawText(QRectF(values.left() + s(94), values.top(), values.width() - s(94),
-                              values.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter, m.consensusText);
+            // The expectation starts 94 in, or after a longer previous text.
+            const QString previous = m.previousText();
+            const double previousWidth =
+                std::max(s(94), QFontMetricsF(def).horizontalAdvance(previous) + s(8));
+            p.drawText(QRectF(values.left(), values.top(), previousWidth, values.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, previous);
+            p.drawText(QRectF(values.left() + previousWidth, values.top(),
+                              values.width() - previousWidth, values.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, m.consensusText());
             p.fillRect(tagRect_, SkinMgr::PrimaryBg());
             const NewsReleaseTag tag = NewsReleaseTag::of(m);
             const QRectF head(tagRect_.left(), tagRect_.top(), tagRect_.width(), s(22));
@@ -404,13 +416,15 @@ void NewsCell::paint(QPainter& p, QPointF o, const NewsPictures& pictures) const
                 p.fillRect(QRectF(head.left(), head.bottom() - 1, head.width(), 1),
                            SkinMgr::Line());
             }
-            p.drawText(head, Qt::AlignCenter, tag.label);
+            // The box's width is fixed: a longer tag is cut here and whole in the list's tooltip.
+            p.drawText(head, Qt::AlignCenter,
+                       QFontMetricsF(p.font()).elidedText(tag.label, Qt::ElideRight, head.width()));
             p.setFont(def);
             p.setPen(strong ? SkinMgr::Red() : SkinMgr::Font());
             p.drawText(QRectF(tagRect_.left(), head.bottom() + s(4), tagRect_.width(), s(24)),
-                       Qt::AlignCenter, QString::fromUtf8("公布值:"));
+                       Qt::AlignCenter, Own().calendarPublishedValue());
             p.drawText(QRectF(tagRect_.left(), head.bottom() + s(28), tagRect_.width(), s(24)),
-                       Qt::AlignCenter, m.actualText);
+                       Qt::AlignCenter, m.actualText());
             break;
         }
     }
@@ -442,10 +456,9 @@ void NewsCell::paint(QPainter& p, QPointF o, const NewsPictures& pictures) const
                 drawPicture(p, picture, r.pic, pictures);
                 text.setTop(picture.bottom() + s(kGap));
             }
-            drawWrapped(
-                p, text,
-                r.title.value_or(QString()) + "\n" + r.content + "\n" + QString::fromUtf8("柯维注"),
-                panelFont, SkinMgr::LightFont());
+            drawWrapped(p, text,
+                        r.title.value_or(QString()) + "\n" + r.content + "\n" + S().corvelNotes(),
+                        panelFont, SkinMgr::LightFont());
         }
     }
     p.restore();

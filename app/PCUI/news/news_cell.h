@@ -87,6 +87,8 @@ class NewsCell {
     std::vector<bool> remarkOpen_;
     bool foldable_ = false;
     QString shown_;
+    // The fold control that ends `shown_` when foldable, as it was laid out.
+    QString toggle_;
     double height_ = 0;
     QRectF timeRect_, textRect_, pictureRect_, summaryRect_, releaseRect_, tagRect_;
     std::vector<QRectF> noteRects_;

@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -48,7 +49,6 @@
 namespace quillon {
 namespace {
 
-const QString kNoMore = QString::fromUtf8("沒有更多了");
 constexpr int kSlideMs = 500;
 constexpr int kToTopMs = 200;
 
@@ -416,6 +416,25 @@ void NewsListArea::mouseMoveEvent(QMouseEvent* event) {
     viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
+bool NewsListArea::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+    // A release's tag box has a fixed width that a long tag overruns: the tooltip has it whole.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int row = rowAt(help->pos());
+    if (row >= 0) {
+        const NewsCell& c = cell(row);
+        const QPointF inCell(help->pos().x(),
+                             help->pos().y() + verticalScrollBar()->value() - rowTop(row));
+        if (c.model()->newsType == NewsType::eDataContenType && c.tagRect().contains(inCell)) {
+            QToolTip::showText(help->globalPos(), NewsReleaseTag::of(*c.model()).label, viewport());
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+}
+
 void NewsListArea::mouseReleaseEvent(QMouseEvent* event) {
     const auto press = std::exchange(photoPress_, std::nullopt);
     if (!press || event->button() != Qt::LeftButton) return;
@@ -485,7 +504,7 @@ NewsFlashView::NewsFlashView(int index, NewsNavBarModel navBar, QWidget* parent)
     date_->setObjectName("newsDate");
     row->addWidget(date_);
     row->addStretch(1);
-    auto* back = barButton(QString::fromUtf8("回顶部 ↑"), "newsBackTop", bar);
+    auto* back = barButton(Own().newsBackToTop() + QStringLiteral(" ↑"), "newsBackTop", bar);
     connect(back, &QPushButton::clicked, this, [this] { setScrollCTop(); });
     backTop_ = back;
     backTop_->hide();
@@ -585,7 +604,7 @@ void NewsFlashView::rebuild() {
     // came, and while an older page is out; the end's text otherwise.
     const bool fresh = !loadingMore_ && footerFresh_;
     if (fresh) footerFresh_ = false;
-    list_->setFooter(kNoMore);
+    list_->setFooter(Own().newsListEnd());
     list_->setFooterLoading(fresh || loadMorePending_);
 }
 

@@ -23,6 +23,7 @@
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_image.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/ports.h"
 #include "engine/core/unawaited.h"
@@ -76,12 +77,8 @@ Cooperation::Cooperation(QWidget* parent) : BasePopupPanel(parent), BasePageStat
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(UiScale::px(12), UiScale::px(12), UiScale::px(12), UiScale::px(12));
-    column->addWidget(
-        calendarText(QString::fromUtf8("欢迎添加代理合作微信："), SkinMgr::Font(), 14));
-    auto* note = calendarText(
-        QString::fromUtf8("如果您有优质的客户群，却缺少稳定可信的管道；如果您的业务需要多一种选择；"
-                          "如果您有强大的推介能力，欢迎联系我们合作"),
-        SkinMgr::LightFont(), 12);
+    column->addWidget(calendarText(Own().supportCooperationWechat(), SkinMgr::Font(), 14));
+    auto* note = calendarText(Own().supportCooperationNote(), SkinMgr::LightFont(), 12);
     note->setWordWrap(true);
     column->addWidget(note);
     column->addWidget(contactRow(
@@ -179,7 +176,7 @@ CustomerPop::CustomerPop(QWidget* parent) : BasePopupPanel(parent), BasePageStat
     column->addWidget(contactRow("img/icons/Customer06.png", S().messageByName("contact_Tip6"), "›",
                                  "supportCallback", &CustomerPop::tapCustomer));
     if (TargetPlatform::GetInstance().isDesktop()) {
-        CalendarBox* row = contactRow("img/ic_cooperation.png", QString::fromUtf8("代理合作"), "›",
+        CalendarBox* row = contactRow("img/ic_cooperation.png", S().contactTip9(), "›",
                                       "supportCooperationRow", {});
         row->setOnHover([this](bool inside) { hoverCooperation(inside); });
         cooperationRow_ = row;

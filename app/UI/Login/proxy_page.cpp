@@ -14,6 +14,8 @@
 #include "app/UI/common/buttons/my_material_button.h"
 #include "app/UI/common/popups/custom_popup_menu_button.h"
 #include "app/UI/common/popups/custom_popup_menu_item.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -33,7 +35,7 @@ QString ProxyPage::labelOf(ProxyType type) {
         case ProxyType::Socks4:
             return QStringLiteral("Socks4");
         default:
-            return QStringLiteral("不使用代理");
+            return Own().proxyNone();
     }
 }
 
@@ -108,7 +110,7 @@ void ProxyPage::build() {
     auto* typeRow = new QHBoxLayout;
     typeRow->setSpacing(UiScale::px(8));
     typeRow->addWidget(
-        loginText(QStringLiteral("网络代理类型："), Font::DEFAULT_FONT_SIZE(), SkinMgr::Font()));
+        loginText(Own().proxyTypeLabel(), Font::DEFAULT_FONT_SIZE(), SkinMgr::Font()));
     auto* face = new QWidget;
     auto* faceRow = new QHBoxLayout(face);
     faceRow->setContentsMargins(UiScale::margins(8, 0, 4, 0));
@@ -135,24 +137,25 @@ void ProxyPage::build() {
                    },
                .color = SkinMgr::Panel(),
                .isSecondaryTap = false,
-               .tooltip = QStringLiteral("代理类型")});
-    _typeButton->setToolTip(QStringLiteral("代理类型"));
+               .tooltip = Own().proxyType()});
+    _typeButton->setToolTip(Own().proxyType());
     _typeButton->setCursor(Qt::PointingHandCursor);
     typeRow->addWidget(_typeButton);
     typeRow->addStretch();
     column->addLayout(typeRow);
 
-    _address = new LoginInput(QStringLiteral("地址"));
-    _port = new LoginInput(QStringLiteral("端口"));
-    _user = new LoginInput(QStringLiteral("用户名"));
-    _password = new LoginInput(QStringLiteral("密码"));
+    const S s;
+    _address = new LoginInput(s.informationAddress());
+    _port = new LoginInput(Own().proxyPort());
+    _user = new LoginInput(s.Phone_userName());
+    _password = new LoginInput(s.password());
     _password->setSecret(true);
     for (LoginInput* input : {_address, _port, _user, _password})
         column->addWidget(input);
 
     auto* testRow = new QHBoxLayout;
-    testRow->addWidget(new LoginLink(QStringLiteral("测试"), Font::DEFAULT_FONT_SIZE(),
-                                     [this] { onPressTest(); }));
+    testRow->addWidget(
+        new LoginLink(Own().proxyTest(), Font::DEFAULT_FONT_SIZE(), [this] { onPressTest(); }));
     testRow->addStretch();
     _tip = loginText({}, Font::SMALL_FONT_SIZE(), _tipColor);
     _tip->setObjectName(QStringLiteral("proxyTip"));
@@ -164,10 +167,10 @@ void ProxyPage::build() {
     buttons->setSpacing(UiScale::px(16));
     buttons->addStretch();
     buttons->addWidget(loginButton(
-        QStringLiteral("返回"), Font::DEFAULT_FONT_SIZE(), SkinMgr::BtnBg(), SkinMgr::Font(), 140,
-        32, [this] { onPressBack(); }, "proxyBack"));
+        s.back(), Font::DEFAULT_FONT_SIZE(), SkinMgr::BtnBg(), SkinMgr::Font(), 140, 32,
+        [this] { onPressBack(); }, "proxyBack"));
     buttons->addWidget(loginButton(
-        QStringLiteral("确定"), Font::DEFAULT_FONT_SIZE(), SkinMgr::Orange(), Qt::white, 140, 32,
+        s.ok(), Font::DEFAULT_FONT_SIZE(), SkinMgr::Orange(), Qt::white, 140, 32,
         [this] { onPressOk(); }, "proxyOk"));
     buttons->addStretch();
     column->addLayout(buttons);
@@ -190,13 +193,13 @@ void ProxyPage::selectType(ProxyType type) {
 bool ProxyPage::checkVaild() {
     const std::optional<QString> address = canonicalAddress(_address->text());
     if (!address) {
-        setTip(QString::fromUtf8(kBadAddress), SkinMgr::Red());
+        setTip(Own().proxyBadAddress(), SkinMgr::Red());
         return false;
     }
     // The sockets take dotted decimals only: the field shows what is tested and stored.
     if (*address != _address->text()) _address->setText(*address);
     if (!isPort(_port->text())) {
-        setTip(QString::fromUtf8(kBadPort), SkinMgr::Red());
+        setTip(Own().proxyBadPort(), SkinMgr::Red());
         return false;
     }
     return true;
@@ -230,15 +233,15 @@ void ProxyPage::onPressTest() {
     ProxySetting route =
         ProxyData::routeFor(_type, _address->text().toStdString(), portOf(_port->text()),
                             _user->text().toStdString(), _password->text().toStdString());
-    setTip(QString::fromUtf8(kTesting), Qt::black);
+    setTip(Own().proxyTesting(), Qt::black);
     // The answer may come after the page has gone: then nothing is shown.
     QPointer<ProxyPage> page(this);
     const auto outcome = [page](bool passed) {
         if (!page) return;
         if (passed)
-            page->setTip(QString::fromUtf8(kTestPassed), SkinMgr::Green());
+            page->setTip(Own().proxyTestPassed(), SkinMgr::Green());
         else
-            page->setTip(QString::fromUtf8(kTestFailed), SkinMgr::Red());
+            page->setTip(Own().proxyTestFailed(), SkinMgr::Red());
     };
     NetClient::Get(
         testUrl(), 0,

@@ -29,12 +29,6 @@ class ProxyPage : public QWidget {
     // The page the test asks for; a setting, so that it can be pointed elsewhere.
     static constexpr const char* kTestUrlKey = "ProxyTestUrl";
 
-    static constexpr const char* kBadAddress = "地址不合法";
-    static constexpr const char* kBadPort = "端口不合法";
-    static constexpr const char* kTesting = "测试中...";
-    static constexpr const char* kTestPassed = "测试成功";
-    static constexpr const char* kTestFailed = "测试失败";
-
     // The label of each kind, in the order the menu lists them.
     static QString labelOf(ProxyType type);
     // Optional blanks, an optional sign, then decimal digits or "0x" and hexadecimal digits.

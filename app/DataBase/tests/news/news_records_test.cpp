@@ -5,6 +5,7 @@
 #include "app/DataBase/news/news_data_manager.h"
 #include "app/DataBase/news/news_records.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/generated/l10n/language_switch.h"
 
 namespace quillon {
 namespace {
@@ -12,7 +13,14 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Display times read the window's time zone: the records are read inside a main window.
-class NewsRecords : public net_test::MainWindowTest {};
+// The records' texts are read in Simplified Chinese unless a case switches.
+class NewsRecords : public net_test::MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        intl::applyLanguage(1);
+    }
+};
 
 struct ItemCase {
     const char* name;
@@ -34,7 +42,7 @@ TEST_P(NewsRecordsItems, ReadsTheItemsFields) {
     EXPECT_EQ(m.text.toStdString(), c.text);
     EXPECT_EQ(m.bold, c.bold);
     EXPECT_EQ(m.important, c.important);
-    EXPECT_EQ(m.actualText.toStdString(), c.actualText);
+    EXPECT_EQ(m.actualText().toStdString(), c.actualText);
     EXPECT_DOUBLE_EQ(m.actual, c.actual);
 }
 
@@ -78,11 +86,34 @@ TEST_F(NewsRecords, ArticleSummaryAndReleaseTexts) {
     EXPECT_EQ(article.id.toStdString(), "a");
     const NewsModel release = NewsModel::fromJson(Json::parse(
         R"({"type":1,"data":{"country":"中国","previous":"0.2","consensus":"0.3","unit":"%","data_id":7}})"));
-    EXPECT_EQ(release.previousText.toStdString(), "前值: 0.2%");
-    EXPECT_EQ(release.consensusText.toStdString(), "预期: 0.3%");
+    EXPECT_EQ(release.previousText().toStdString(), "前值: 0.2%");
+    EXPECT_EQ(release.consensusText().toStdString(), "预期: 0.3%");
     EXPECT_EQ(release.dataId, 7);
     EXPECT_EQ(release.flagUrl.toStdString(),
               std::string(kNewsFlagBase) + "assets/img/commons/flag/中国.png");
+}
+
+// A release keeps what it was sent and writes its labels when asked, so a record read before a
+// language switch reads in the new language.
+TEST_F(NewsRecords, AReleasesLabelsFollowTheWindowsLanguage) {
+    const NewsModel release = NewsModel::fromJson(
+        Json::parse(R"({"type":1,"data":{"previous":"0.2","unit":"%","data_id":7}})"));
+    struct Case {
+        int language;
+        const char* previous;
+        const char* consensus;
+        const char* actual;
+    };
+    for (const Case& c : {Case{0, "Previous: 0.2%", "Expect: --", "Actual: --"},
+                          Case{1, "前值: 0.2%", "预期: --", "公布: --"},
+                          Case{2, "前值: 0.2%", "預期: --", "公佈: --"}}) {
+        SCOPED_TRACE(c.language);
+        intl::applyLanguage(c.language);
+        EXPECT_EQ(release.previousText().toStdString(), c.previous);
+        EXPECT_EQ(release.consensusText().toStdString(), c.consensus);
+        EXPECT_EQ(release.actualText().toStdString(), c.actual);
+    }
+    intl::applyLanguage(1);
 }
 
 TEST_F(NewsRecords, NotesKeepTheShownKindsInOrder) {

@@ -19,6 +19,7 @@
 #include "app/UI/common/popups/popup_panel.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -204,23 +205,30 @@ void KlineSectionPopShow::build() {
     };
     const QColor normal = SkinMgr::Font();
     const bool any = f.count > 0;
+    const S s;
+    const Own own;
+    const QString colon = own.labelColon();
+    const auto figure = [&](const char* key, const QString& label, QString text, QColor color) {
+        return Figure{QString::fromUtf8(key), label + colon, std::move(text), color};
+    };
     values_ = {
-        {QStringLiteral("时间："),
-         {t(ptStart_.x()) + QStringLiteral(" - ") + t(ptEnd_.x()), normal}},
-        {QStringLiteral("周期："), {QString::number(f.count), normal}},
-        {QStringLiteral("起始价："), {fixed(f.startPrice, d), signColor(f.startPercent)}},
-        {QStringLiteral("终止价："), {fixed(f.endPrice, d), signColor(f.endPercent)}},
-        {QStringLiteral("涨幅："), {fixed(f.percent, 2), signColor(f.percent)}},
-        {QStringLiteral("最低价："),
-         {fixed(f.lowest, d), any ? signColor(f.lowest) : SkinMgr::LightFont()}},
-        {QStringLiteral("最高价："),
-         {fixed(f.highest, d), any ? signColor(f.highest) : SkinMgr::LightFont()}},
-        {QStringLiteral("涨跌："), {fixed(f.change, d), signColor(f.change)}},
-        {QStringLiteral("均价："), {fixed(f.average, d), normal}},
-        {QStringLiteral("成交量："), {QString::number(f.volume), normal}},
-        {QStringLiteral("阳线："), {QString::number(f.rising), normal}},
-        {QStringLiteral("阴线："), {QString::number(f.falling), normal}},
-        {QStringLiteral("平线："), {QString::number(f.flat), normal}},
+        figure("时间：", s.stockTickTitle1(),
+               t(ptStart_.x()) + QStringLiteral(" - ") + t(ptEnd_.x()), normal),
+        figure("周期：", s.cycle(), QString::number(f.count), normal),
+        figure("起始价：", own.sectionStartPrice(), fixed(f.startPrice, d),
+               signColor(f.startPercent)),
+        figure("终止价：", own.sectionEndPrice(), fixed(f.endPrice, d), signColor(f.endPercent)),
+        figure("涨幅：", s.risePercent(), fixed(f.percent, 2), signColor(f.percent)),
+        figure("最低价：", s.quoteWallName_49(), fixed(f.lowest, d),
+               any ? signColor(f.lowest) : SkinMgr::LightFont()),
+        figure("最高价：", s.quoteWallName_48(), fixed(f.highest, d),
+               any ? signColor(f.highest) : SkinMgr::LightFont()),
+        figure("涨跌：", s.quoteWallName_42(), fixed(f.change, d), signColor(f.change)),
+        figure("均价：", s.stockTickTitle7(), fixed(f.average, d), normal),
+        figure("成交量：", s.quoteWallName_50(), QString::number(f.volume), normal),
+        figure("阳线：", s.barcandle(), QString::number(f.rising), normal),
+        figure("阴线：", s.bearcandle(), QString::number(f.falling), normal),
+        figure("平线：", own.sectionFlatBars(), QString::number(f.flat), normal),
     };
 }
 
@@ -239,13 +247,13 @@ void KlineSectionPopShow::paintEvent(QPaintEvent*) {
     const QFontMetricsF metrics(font);
     const auto labelled = [&](const QRectF& box, int i, bool rightAligned, QColor labelColor) {
         if (i >= static_cast<int>(values_.size())) return;
-        const auto& [label, value] = values_[static_cast<std::size_t>(i)];
+        const Figure& shown = values_[static_cast<std::size_t>(i)];
         p.setPen(labelColor);
-        p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, label);
-        p.setPen(value.second);
-        const QRectF rest = box.adjusted(metrics.horizontalAdvance(label), 0, 0, 0);
+        p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, shown.label);
+        p.setPen(shown.color);
+        const QRectF rest = box.adjusted(metrics.horizontalAdvance(shown.label), 0, 0, 0);
         p.drawText(rest, Qt::AlignVCenter | (rightAligned ? Qt::AlignRight : Qt::AlignLeft),
-                   value.first);
+                   shown.text);
     };
     const double inner = width() - 2 * pad;
     const QRectF timeBox(pad, pad, inner * 0.7, line);
@@ -267,14 +275,14 @@ void KlineSectionPopShow::paintEvent(QPaintEvent*) {
 }
 
 QString KlineSectionPopShow::valueOf(const QString& label) const {
-    for (const auto& [name, value] : values_)
-        if (name == label) return value.first;
+    for (const Figure& shown : values_)
+        if (shown.key == label) return shown.text;
     return {};
 }
 
 QColor KlineSectionPopShow::colorOf(const QString& label) const {
-    for (const auto& [name, value] : values_)
-        if (name == label) return value.second;
+    for (const Figure& shown : values_)
+        if (shown.key == label) return shown.color;
     return {};
 }
 

@@ -56,7 +56,8 @@ class KlineSectionPopShow : public BasePopupPanel,
     int iStartIndex() const { return iStartIndex_; }
     int iEndIndex() const { return iEndIndex_; }
     const SectionFigures& figures() const { return figures_; }
-    // The value text of a label ("周期：", "涨幅：", ...); empty for an unknown label.
+    // The value text of a figure named by its Simplified label ("周期：", "涨幅：", ...), whatever
+    // the window's language; empty for an unknown label.
     QString valueOf(const QString& label) const;
     QColor colorOf(const QString& label) const;
 
@@ -76,7 +77,13 @@ class KlineSectionPopShow : public BasePopupPanel,
     int iStartIndex_ = -1;
     int iEndIndex_ = -1;
     SectionFigures figures_;
-    std::vector<std::pair<QString, std::pair<QString, QColor>>> values_;
+    struct Figure {
+        QString key;    // the Simplified label
+        QString label;  // the label in the window's language
+        QString text;
+        QColor color;
+    };
+    std::vector<Figure> values_;
 };
 
 // Opens the statistics pop-up of the chart's fixed selection over the window that holds

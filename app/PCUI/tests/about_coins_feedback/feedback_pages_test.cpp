@@ -16,9 +16,11 @@
 #include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/feedback/feedback_data.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCUI/feedback/feedback_page.h"
 #include "app/PCUI/tests/about_coins_feedback/screens_fixture.h"
 #include "app/generated/l10n/language_switch.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon::screens_test {
 namespace {
@@ -26,8 +28,14 @@ namespace {
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
 
+// The panel reads in Simplified Chinese unless a case switches.
 class FeedbackPagesTest : public ScreensWindow {
   protected:
+    void SetUp() override {
+        ScreensWindow::SetUp();
+        engine::Engine::Scope scope(*engine_);
+        intl::applyLanguage(1);
+    }
     FeedbackPage* open() {
         engine::Engine::Scope scope(*engine_);
         host().resize(1200, 800);
@@ -424,6 +432,66 @@ TEST_F(FeedbackPagesTest, ASubmissionThatGetsNoReplyEndsTheOverlayAndSaysWhy) {
     engine::Engine::Scope scope(*engine_);
     intl::applyLanguage(1);
     page->removeOverlay();
+}
+
+// The form, the history and a ticket's thread read in the window's language at 100 % and 150 %:
+// headings, hints, chips, tabs, statuses and buttons; what the user and the staff wrote stays as
+// written. The problem chips keep the width the layout gives them, so their words must fit it.
+TEST_F(FeedbackPagesTest, TheFormHistoryAndThreadReadInTheWindowsLanguageAtEitherScale) {
+    FeedbackPage* first = open();
+    ASSERT_TRUE(openNewThread(first));
+    const std::int64_t id = feedback_.tickets("alice").front().id;
+    {
+        engine::Engine::Scope scope(*engine_);
+        first->closeContent();
+        first->removeOverlay();
+    }
+    for (const int language : {0, 2}) {
+        for (const double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(std::to_string(language) + " at " + std::to_string(scale));
+            std::optional<GlobalStartup::ScopedScale> scoped;
+            QPointer<FeedbackPage> page;
+            {
+                engine::Engine::Scope scope(*engine_);
+                intl::applyLanguage(language);
+            }
+            // Open pages rebuild or close on the switch; this one opens after it.
+            engine::testing::drainEvents();
+            {
+                engine::Engine::Scope scope(*engine_);
+                scoped.emplace(scale);
+                page = FeedbackPage::open(&host(), QPointF(840, 60));
+                page->selectTab(1);
+            }
+            ASSERT_TRUE(pumpUntil(
+                [&] { return page && !page->findChildren<QWidget*>("feedbackCard").isEmpty(); }));
+            {
+                engine::Engine::Scope scope(*engine_);
+                page->showThread(id);
+            }
+            ASSERT_TRUE(
+                pumpUntil([&] { return page && page->thread() && page->thread()->loaded(); }));
+            engine::Engine::Scope scope(*engine_);
+            intl::ScreenLanguageCheck check(language);
+            ASSERT_TRUE(check.ready());
+            check.allow({"深色皮肤下按钮看不清"});
+            check.skip({"feedbackUserNick", "feedbackStaffNick", "feedbackMessage"});
+            // The thread and the list under it, and the form behind them.
+            EXPECT_EQ(check.faults(*page, "feedback"), "");
+            for (int code : {1, 2, 3, 4, 0}) {
+                auto* chip = page->findChild<QLabel*>(QStringLiteral("feedbackType%1").arg(code));
+                ASSERT_NE(chip, nullptr) << code;
+                EXPECT_LE(chip->fontMetrics().horizontalAdvance(chip->text()),
+                          chip->contentsRect().width())
+                    << chip->text().toStdString() << " is cut";
+            }
+            page->closeContent();
+            page->removeOverlay();
+            scoped.reset();
+        }
+    }
+    engine::Engine::Scope scope(*engine_);
+    intl::applyLanguage(1);
 }
 
 }  // namespace

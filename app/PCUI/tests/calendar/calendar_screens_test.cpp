@@ -33,6 +33,9 @@
 #include "app/UI/common/dates/two_calendar_view.h"
 #include "app/UI/common/pictures/my_image.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/language_switch.h"
+#include "app/generated/own_texts.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "sandbox/services/calendar/economic_calendar_service.h"
 #include "sandbox/services/pictures/picture_service.h"
 
@@ -214,6 +217,7 @@ struct RecordedDialogs final : DialogPresenter {
 };
 
 TEST_F(CalendarScreens, TheClassChooserRefusesAChoiceAcrossListsAndAnEmptyOk) {
+    intl::applyLanguage(1);
     auto dialogs = std::make_shared<RecordedDialogs>();
     GlobalDialogs::setDialogPresenter(dialogs);
     CalendarFilterManager& filter = CalendarFilterManager::GetInstance();
@@ -251,6 +255,7 @@ TEST_F(CalendarScreens, TheClassChooserRefusesAChoiceAcrossListsAndAnEmptyOk) {
 }
 
 TEST_F(CalendarScreens, ABellSetsAReminderThatFiresAndClearsItsMark) {
+    intl::applyLanguage(1);
     openPanel();
     ASSERT_TRUE(pumpUntil([&] { return loaded(); }));
     const auto soon = service_.soonRelease();
@@ -453,6 +458,63 @@ TEST_F(CalendarScreens, TheHeadFitsInEveryLanguageAndAtEveryScale) {
         }
     }
     S::load(intl::supportedLocales()[1]);
+}
+
+// The releases, the events, the filter panel and the class chooser read in the window's language
+// at 100 % and 150 %; the titles the service sends stay as sent. A country's name longer than its
+// chip's fixed room is cut there and whole in the chip's tooltip.
+TEST_F(CalendarScreens, TheListsTheFilterAndTheClassChooserReadInTheWindowsLanguage) {
+    for (const int language : {0, 2}) {
+        for (const double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(std::to_string(language) + " at " + std::to_string(scale));
+            intl::applyLanguage(language);
+            GlobalStartup::ScopedScale scoped(scale);
+            openPanel();
+            ASSERT_TRUE(pumpUntil([&] { return loaded(); }));
+            intl::ScreenLanguageCheck check(language);
+            ASSERT_TRUE(check.ready());
+            // The weekday heads are the same in every language; the rows are read cell by cell.
+            check.skip({"calendarStrip", "calendarRows"});
+            // A cell's title (the wrapping label) is what the service sent; the rest is the cell's.
+            const auto cells = [&](const char* prefix) {
+                std::string found;
+                for (QWidget* cell : panel_->findChildren<QWidget*>()) {
+                    if (!cell->objectName().startsWith(prefix) || !cell->isVisibleTo(panel_))
+                        continue;
+                    const QString where = cell->objectName();
+                    found += check.faults(intl::PaintedTexts::of(*cell), where);
+                    for (QWidget* part : cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                        auto* label = qobject_cast<QLabel*>(part);
+                        if (!label || !label->wordWrap()) found += check.faults(*part, where);
+                    }
+                }
+                return found;
+            };
+            std::string faults = check.faults(*panel_, "releases") + cells("calendarRelease_");
+            click(find<QWidget>("calendarTab1"));
+            ASSERT_TRUE(pumpUntil([&] { return rows("calendarEvent_") > 0; }));
+            faults += cells("calendarEvent_");
+            click(find<QWidget>("calendarTab0"));
+            click(find<QWidget>("calendarFilter"));
+            QWidget* filter = find<QWidget>("calendarFilterPanel");
+            ASSERT_NE(filter, nullptr);
+            faults += check.faults(*filter, "filter");
+            QWidget* kong = find<QWidget>(QString::fromUtf8("calendarChip_中国香港"));
+            ASSERT_NE(kong, nullptr);
+            if (language == 0) {
+                EXPECT_EQ(kong->toolTip(), "Hong Kong, China");
+            }
+            click(find<QWidget>("calendarFilterOk"));
+            EventDispatch::GetInstance().dispatch(EventCode::showLiDuoLiKong, std::any(true));
+            QWidget* chooser = find<QWidget>("calendarClassChooser");
+            ASSERT_NE(chooser, nullptr);
+            faults += check.faults(*chooser, "classes");
+            EXPECT_EQ(faults, "");
+            delete panel_;
+            panel_ = nullptr;
+        }
+    }
+    intl::applyLanguage(1);
 }
 
 // Only the selected tab carries the orange underline, centred under its title, in both skins.

@@ -9,9 +9,12 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/PCData/config.h"
+#include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/remind_data.h"
+#include "app/PCUI/calendar/calendar_widgets.h"
 #include "app/PCUI/cloudlayout/upload_setting_panel.h"
 #include "app/PCUI/support/customer_pop.h"
 #include "app/PCUI/tests/calendar/calendar_window.h"
@@ -22,6 +25,8 @@
 #include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/language_switch.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "sandbox/services/callback/callback_service.h"
 #include "sandbox/services/cloudlayout/cloud_layout_service.h"
 #include "sandbox/services/pictures/picture_service.h"
@@ -78,6 +83,7 @@ class SupportAndCloud : public testing::CalendarWindow<SupportServices> {
 };
 
 TEST_F(SupportAndCloud, ALayoutGoesUpForItsOwnerAndComesBackWhole) {
+    intl::applyLanguage(1);
     signIn("token-a", 1001);
     settings().tZone.setValue(std::int64_t{3});
     settings().showGrid.setValue(false);
@@ -143,6 +149,7 @@ struct ToastLog final : DialogPresenter {
 
 // With no service to reach, either way warns of the network before its error page.
 TEST_F(SupportAndCloud, ACloudRequestThatCannotConnectWarnsOfTheNetworkThenShowsItsErrorPage) {
+    intl::applyLanguage(1);
     signIn("token-a", 1001);
     quint16 closed = 0;
     {
@@ -174,12 +181,67 @@ TEST_F(SupportAndCloud, ACloudRequestThatCannotConnectWarnsOfTheNetworkThenShows
         for (const char* name : way.clicks)
             click(panel->findChild<QWidget*>(name));
         ASSERT_TRUE(pumpUntil([&] { return panel && panel->result() == way.result; }));
-        EXPECT_EQ(shown->toasts, std::vector<std::string>{"Network connection unavailable"});
+        EXPECT_EQ(shown->toasts, std::vector<std::string>{"网络连接不可用"});
         EXPECT_EQ(panel->findChild<QLabel*>("cloudLayoutMessage")->text().toStdString(),
                   way.message);
         click(find<QWidget>("cloudLayoutClose", panel));
         ASSERT_TRUE(pumpUntil([&] { return !panel; }));
     }
+}
+
+// Each page of the cloud dialog reads in the window's language at 100 % and 150 %, and each of
+// its buttons is wide enough for its words.
+TEST_F(SupportAndCloud, TheCloudDialogsPagesReadInTheWindowsLanguageAndFitTheirButtons) {
+    signIn("token-a", 1001);
+    quint16 closed = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closed = probe.serverPort();
+    }
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(closed) + "/layout/";
+    Config::GetInstance().merge(
+        Json{{"cloudLayoutUpload", nowhere + "upload"}, {"cloudLayoutDownload", nowhere}});
+    GlobalDialogs::setDialogPresenter(std::make_shared<ToastLog>());
+    for (const int language : {0, 2}) {
+        for (const double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(std::to_string(language) + " at " + std::to_string(scale));
+            intl::applyLanguage(language);
+            GlobalStartup::ScopedScale scoped(scale);
+            intl::ScreenLanguageCheck check(language);
+            ASSERT_TRUE(check.ready());
+            std::string faults;
+            const auto read = [&](UploadSettingPanel& panel, const char* page) {
+                faults += check.faults(panel, QString::fromUtf8(page));
+                const QFontMetrics words(
+                    calendarFont(Font::DEFAULT_FONT_SIZE() / UiScale::factor()));
+                for (QWidget* w : panel.findChildren<QWidget*>())
+                    if (w->isVisible() && w->objectName().startsWith("cloudLayout") &&
+                        !w->accessibleName().isEmpty()) {
+                        EXPECT_LT(words.horizontalAdvance(w->accessibleName()), w->width())
+                            << page << ": " << w->accessibleName().toStdString() << " is cut";
+                    }
+            };
+            for (const char* way : {"cloudLayoutUploadSide", "cloudLayoutDownload"}) {
+                QPointer<UploadSettingPanel> panel = UploadSettingPanel::open(root_);
+                engine::testing::drainEvents();
+                read(*panel, "start");
+                click(panel->findChild<QWidget*>(way));
+                if (way == std::string("cloudLayoutUploadSide")) {
+                    read(*panel, "groups");
+                    click(panel->findChild<QWidget*>("cloudLayoutUploadOk"));
+                }
+                ASSERT_TRUE(pumpUntil(
+                    [&] { return panel && panel->findChild<QLabel*>("cloudLayoutMessage"); }));
+                engine::testing::drainEvents();
+                read(*panel, way);
+                click(find<QWidget>("cloudLayoutClose", panel));
+                ASSERT_TRUE(pumpUntil([&] { return !panel; }));
+            }
+            EXPECT_EQ(faults, "");
+        }
+    }
+    intl::applyLanguage(1);
 }
 
 TEST_F(SupportAndCloud, ADownloadChangesNothingUnlessAllOfItFits) {
@@ -321,6 +383,38 @@ TEST_F(SupportAndCloud, TheCooperationPopUpOutlivesThePanelUntilThePointerLeaves
     clock_.advance(std::chrono::seconds(1));
     engine::testing::drainEvents();
     EXPECT_FALSE(pop) << "still shown after the pointer left it";
+}
+
+// The support panel and its cooperation card read in the window's language at 100 % and 150 %,
+// and the card's fixed box holds the whole of its words.
+TEST_F(SupportAndCloud, TheSupportPanelAndItsCooperationCardReadInTheWindowsLanguage) {
+    for (const int language : {0, 2}) {
+        for (const double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(std::to_string(language) + " at " + std::to_string(scale));
+            intl::applyLanguage(language);
+            GlobalStartup::ScopedScale scoped(scale);
+            QPointer<CustomerPop> panel = CustomerPop::open(root_);
+            panel->hoverCooperation(true);
+            engine::testing::drainEvents();
+            QPointer<Cooperation> pop = panel->cooperation();
+            ASSERT_TRUE(pop);
+            intl::ScreenLanguageCheck check(language);
+            ASSERT_TRUE(check.ready());
+            EXPECT_EQ(check.faults(*panel, "support") + check.faults(*pop, "cooperation"), "");
+            for (QLabel* label : pop->card()->findChildren<QLabel*>()) {
+                const QSize needed =
+                    label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width()))
+                                      : label->sizeHint();
+                EXPECT_LE(needed.height(), label->height()) << label->text().toStdString();
+                EXPECT_LE(needed.width(), label->width()) << label->text().toStdString();
+            }
+            panel->hoverCooperation(false);
+            delete pop;
+            delete panel;
+            engine::testing::drainEvents();
+        }
+    }
+    intl::applyLanguage(1);
 }
 
 }  // namespace

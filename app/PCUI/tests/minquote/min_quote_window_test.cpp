@@ -28,6 +28,7 @@
 #include "app/PCUI/home/min_quote_request.h"
 #include "app/PCUI/minquote/min_quote_window.h"
 #include "app/UI/common/pictures/image_mgr.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"
@@ -138,6 +139,36 @@ TEST_F(MinQuoteWindowTest, TheColourSwapTheMainProcessSavedIsSeenAtTheNextCheck)
     w.reloadList();
     EXPECT_FALSE(SettingData::GetInstance().inverColor);
     EXPECT_EQ(w.rebuildCount(), built + 2);
+}
+
+// The header's tooltips follow the language the main process saved, at 100 % and 150 %.
+TEST_F(MinQuoteWindowTest, TheHeaderReadsInTheLanguageTheMainProcessSaved) {
+    for (const int language : {0, 2}) {
+        for (const double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(std::to_string(language) + " at " + std::to_string(scale));
+            std::optional<GlobalStartup::ScopedScale> scoped(scale);
+            delete window_;
+            MinQuoteWindow& w = open();
+            nlohmann::ordered_json table = SettingData::GetInstance().toJson();
+            table["language"] = language;
+            share("shared_preferences.json",
+                  nlohmann::ordered_json{{"setting", table.dump()}}.dump());
+            w.reloadList();
+            run();
+            intl::ScreenLanguageCheck check(language);
+            ASSERT_TRUE(check.ready());
+            std::string faults;
+            for (const char* name :
+                 {"minQuoteSkin", "minQuotePin", "minQuoteExpand", "minQuoteClose"}) {
+                auto* button = w.findChild<QWidget*>(name);
+                ASSERT_NE(button, nullptr) << name;
+                EXPECT_FALSE(button->toolTip().isEmpty()) << name;
+                faults += check.faults(*button, QString::fromUtf8(name));
+            }
+            EXPECT_EQ(faults, "");
+            scoped.reset();
+        }
+    }
 }
 
 // The user's own rise colour, chosen in the main window, reaches the rows at the next check, as

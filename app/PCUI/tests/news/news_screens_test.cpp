@@ -524,7 +524,7 @@ TEST_F(NewsScreens, AReleasePublishedAsATextIsNotTaggedUnpublished) {
                      {"data", {{"consensus", "1"}, {"affect", 0}, {"star", 2}, {"unit", "%"}}}};
         if (actual) item["data"]["actual"] = actual;
         const NewsModel model = NewsModel::fromJson(item);
-        return std::pair{NewsReleaseTag::of(model), model.actualText.toStdString()};
+        return std::pair{NewsReleaseTag::of(model), model.actualText().toStdString()};
     };
     const struct {
         const char* actual;
@@ -541,6 +541,83 @@ TEST_F(NewsScreens, AReleasePublishedAsATextIsNotTaggedUnpublished) {
         EXPECT_EQ(tag.label.toStdString(), c.label) << (c.actual ? c.actual : "absent");
         EXPECT_EQ(shown, c.shown);
     }
+}
+
+// The flash list reads in the window's language at 100 % and 150 %: a release's figures and its
+// box, the fold control of a long flash, the bar and the list's end; what the items say stays as
+// the service sends it.
+TEST_F(NewsScreens, TheFlashListReadsInTheWindowsLanguageAtEitherScale) {
+    std::string longText;
+    for (int i = 0; i < 40; ++i)
+        longText += "黄金价格持续走高，市场避险情绪升温。";
+    int live = 0;
+    for (const int language : {0, 2}) {
+        for (const double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(std::to_string(language) + " at " + std::to_string(scale));
+            intl::applyLanguage(language);
+            GlobalStartup::ScopedScale scoped(scale);
+            NewsPageView* view = openPanel();
+            ASSERT_TRUE(
+                pumpUntil([&] { return view->tabCount() == 4 && page(0)->list()->count() >= 20; }));
+            ++live;
+            NewsDataManager::GetInstance().receiveMsg(Json{
+                {"id", "live-l" + std::to_string(live)},
+                {"action", 1},
+                {"channel", {3}},
+                {"time", "2026-12-17 20:31:00"},
+                {"data", {{"content", longText}}}}.dump());
+            NewsDataManager::GetInstance().receiveMsg(Json{
+                {"id", "live-r" + std::to_string(live)},
+                {"type", 1},
+                {"action", 1},
+                {"channel", {3}},
+                {"time", "2026-12-17 20:30:00"},
+                {"data",
+                 {{"country", "美国"},
+                  {"name", "CPI年率"},
+                  {"data_id", 7000 + live},
+                  {"star", 4},
+                  {"previous", "1.2"},
+                  {"actual", "3.5"},
+                  {"unit", "%"}}}}.dump());
+            engine::testing::drainEvents();
+            NewsListArea* list = page(0)->list();
+            ASSERT_EQ(list->cell(0).model()->newsType, NewsType::eDataContenType);
+            ASSERT_TRUE(list->cell(1).foldable());
+            intl::ScreenLanguageCheck check(language);
+            ASSERT_TRUE(check.ready());
+            // The channels' names are the service's; the rows are painted on the list and read
+            // row by row below.
+            check.skip({"newsTabStrip", "newsList"});
+            std::string faults = check.faults(*panel_, "news");
+            QStringList painted;
+            const int shown = list->count();
+            for (int row = 0; row < shown; ++row) {
+                list->verticalScrollBar()->setValue(list->rowTop(row));
+                engine::testing::drainEvents();
+                painted << intl::PaintedTexts::of(*list->viewport());
+            }
+            // Rows an older page added while scrolling are among them.
+            QStringList written;
+            for (int row = 0; row < list->count(); ++row) {
+                const NewsModel& m = *list->cell(row).model();
+                written << m.text << m.summary.value_or(QString());
+                for (const Remark& r : m.remarks.value_or(std::vector<Remark>{}))
+                    written << r.title.value_or(QString()) << r.content;
+            }
+            const auto isWritten = [&](QString text) {
+                text = text.remove(QStringLiteral("...")).trimmed();
+                return std::any_of(written.begin(), written.end(),
+                                   [&](const QString& w) { return w.contains(text); });
+            };
+            for (const QString& text : painted)
+                if (!isWritten(text)) faults += check.faults(QStringList{text}, "news rows");
+            EXPECT_EQ(faults, "");
+            EXPECT_TRUE(painted.join(QString()).contains(Own().calendarPublishedValue()));
+            panel_->hide();
+        }
+    }
+    intl::applyLanguage(1);
 }
 
 // A release's stars are the pack's pictures: the lit ones in their own colour below level 3 and
@@ -602,6 +679,7 @@ TEST_F(NewsScreens, WithoutChannelsTheRetryShowsAfterThreeSeconds) {
 }
 
 TEST_F(NewsScreens, ALongTextFoldsToTenLinesAndUnfolds) {
+    intl::applyLanguage(1);
     QString text;
     for (int i = 0; i < 40; ++i)
         text += QString::fromUtf8("黄金价格持续走高，市场避险情绪升温。");

@@ -8,12 +8,15 @@
 #include "app/DataBase/tests/proxy/held_http_server.h"
 #include "app/NetModule/net_client.h"
 #include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/global_startup.h"
 #include "app/UI/Login/login_controls.h"
 #include "app/UI/Login/proxy_page.h"
 #include "app/UI/Login/tests/support/login_test_fixture.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/my_material_button.h"
 #include "app/UI/common/popups/custom_popup_menu_button.h"
 #include "app/UI/common/popups/custom_popup_menu_item.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "sandbox/socks_proxy.h"
 
 namespace quillon::login_test {
@@ -175,6 +178,42 @@ TEST_F(ProxyPageTest, BackLeavesWithoutStoring) {
     click(page->findChild<MyMaterialButton*>("proxyBack"));
     EXPECT_EQ(posts.count(topics::kShowLoginPage), 1);
     EXPECT_EQ(ProxyData::GetInstance().type(), ProxyType::None);
+}
+
+// The page reads in the window's language at 100 % and 150 %, with no proxy chosen and with a
+// refused address.
+TEST_F(ProxyPageTest, ThePageAndARefusalReadInTheWindowsLanguage) {
+    for (const int language : {0, 2}) {
+        bool loaded = false;
+        S::load(intl::supportedLocales()[static_cast<std::size_t>(language)])
+            .then([&](const auto&) { loaded = true; });
+        ASSERT_TRUE(pumpUntil([&] { return loaded; }));
+        intl::ScreenLanguageCheck check(language);
+        ASSERT_TRUE(check.ready());
+        for (const double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(std::to_string(language) + " at " + std::to_string(scale));
+            GlobalStartup::ScopedScale scoped(scale);
+            ProxyPage* page = open();
+            // The login card's half grows with the scale.
+            page->setGeometry(0, 0, UiScale::px(372), UiScale::px(502));
+            engine::testing::deliverPending();
+            std::string faults = check.faults(*page, "no proxy");
+            page->selectType(ProxyType::Socks5);
+            fill(page, "192.168.1", "1080");
+            page->onPressOk();
+            EXPECT_FALSE(page->tipText().isEmpty());
+            faults += check.faults(*page, "refused");
+            EXPECT_EQ(faults, "");
+            engine::testing::deliverPending();
+            for (QLabel* label : page->findChildren<QLabel*>())
+                if (label->isVisible()) {
+                    EXPECT_LE(label->sizeHint().width(), label->width())
+                        << label->text().toStdString() << " is cut";
+                }
+            grab(page, QStringLiteral("proxy_page_%1_%2").arg(language).arg(scale * 100));
+            delete page;
+        }
+    }
 }
 
 TEST_F(ProxyPageTest, TheMenuListsTheThreeKindsAndAPickOnlySelects) {
