@@ -318,6 +318,13 @@ TEST_F(ChartFloatPanelTest, TheWindowTakesTheApplicationsScaleAndANewOneOpensAtT
                                   .arg(static_cast<int>(c.scale * 100))
                                   .arg(c.skin));
         }
+        // Closed once it runs as a user sees it: its first report has reached the main window.
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                MultiWindow* w = windowInMain();
+                return w && hasItemOf(w->klineQuoteCodes, "CL.NYM");
+            },
+            4000ms));
         chart.close();
         ASSERT_TRUE(pumpUntil([&] { return windowInMain() == nullptr; }));
     }
