@@ -295,7 +295,9 @@ TEST_F(ChartFloatPanelTest, TheWindowTakesTheApplicationsScaleAndANewOneOpensAtT
         SCOPED_TRACE(testing::Message() << c.scale << " skin " << c.skin);
         {
             Engine::Scope scope(*main_);
-            if (c.stored) ASSERT_TRUE(UserDefault::SetIntForKey("globalScale", *c.stored));
+            if (c.stored) {
+                ASSERT_TRUE(UserDefault::SetIntForKey("globalScale", *c.stored));
+            }
             ASSERT_TRUE(UserDefault::SetStringForKey("setting", Json{{"skin", c.skin}}.dump()));
         }
         Engine& chart = openChart();

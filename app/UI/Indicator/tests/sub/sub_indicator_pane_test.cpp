@@ -404,7 +404,9 @@ TEST_F(SubIndicatorTexts, TheLegendKeepsLeftOfTheValueAxisAtEveryScale) {
             }
         }
         EXPECT_TRUE(title);
-        if (c.shownValues >= 0) EXPECT_EQ(values, c.shownValues);
+        if (c.shownValues >= 0) {
+            EXPECT_EQ(values, c.shownValues);
+        }
         pane_.reset();
         manager_->removeAllIndicator(false);
     }
