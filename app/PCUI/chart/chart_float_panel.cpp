@@ -26,6 +26,7 @@
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/chart/chart_panel_master.h"
@@ -94,6 +95,10 @@ void followSignedIn(const Json& data) {
 }  // namespace
 
 void ChartFloatPanel::init(std::span<const std::string> args) {
+    // The main window takes the stored scale as it leaves its login page, which this window
+    // never shows: it takes it here, before its first view, so both draw alike and a new scale
+    // reaches it at the restart that applies it.
+    GlobalStartup::initGlobalScale();
     if (args.empty() || args.front().empty() || args.front().front() == '-') return;
     Json data = Json::parse(args.front(), nullptr, false);
     if (!data.is_object()) {

@@ -42,7 +42,8 @@ class ChartFloatPanel : public BasePopupPanel, public BasePageState {
     static constexpr int kCloseDelayMs = 50;
     static constexpr int kLoadingTimeoutS = 10;
 
-    // From the entry routine, before the first view: reads the start argument.
+    // From the entry routine, before the first view: takes the stored UI scale and reads the
+    // start argument.
     static void init(std::span<const std::string> args);
     // One report each: sent when the joined set differs from the one reported last.
     static void setKlineSubscribe();

@@ -80,7 +80,8 @@ FavoritePage::FavoritePage(QWidget* parent) : BasePopupPanel(parent), BasePageSt
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
     auto* head = new QHBoxLayout;
-    head->setContentsMargins(UiScale::px(12), 0, UiScale::px(12), 0);
+    // The first group's name lines up with the column heads below, 12 in.
+    head->setContentsMargins(UiScale::px(12 - kGroupPadding), 0, UiScale::px(12), 0);
     tabController_ = std::make_unique<TabController>(0);
     tabs_ = new MyTabBar({}, tabController_.get(), groupTabOptions(), this);
     tabs_->setObjectName("groupTabs");
@@ -120,7 +121,7 @@ TabBarOptions FavoritePage::groupTabOptions() {
             .unselectedLabelColor = SkinMgr::Font(),
             .labelStyle = Font::Font_DefaultSize_BoldWeight(),
             .unselectedLabelStyle = Font::Font_DefaultSize_NormalWeight(),
-            .labelPadding = QMargins(UiScale::px(6), 0, UiScale::px(6), 0),
+            .labelPadding = QMargins(UiScale::px(kGroupPadding), 0, UiScale::px(kGroupPadding), 0),
             .onTap = [this](int i) { onPressGroup(i); }};
 }
 

@@ -25,6 +25,10 @@ class TabStrip;
 // the selected group.
 class FavoritePage : public BasePopupPanel, public BasePageState {
   public:
+    // Each side of a group's name: the built-in groups fit the panel's width at every scale,
+    // English included; more groups scroll.
+    static constexpr int kGroupPadding = 4;
+
     explicit FavoritePage(QWidget* parent = nullptr);
     ~FavoritePage() override;
 

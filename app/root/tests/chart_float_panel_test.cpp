@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -24,7 +25,9 @@
 #include "app/NetModule/handle_msg_quote.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCUI/chart/chart_float_panel.h"
 #include "app/PCUI/chart/chart_panel_master.h"
 #include "app/PCUI/chart/popups/chart_menu_panel.h"
@@ -276,6 +279,57 @@ TEST_F(ChartFloatPanelTest, QuotesReachTheWindowThroughItsOwnReceiveQueue) {
         << "no short quote reached the chart window";
     Engine::Scope scope(chart);
     EXPECT_GT(stock->tShortQuote.iCurPrice, 0);
+}
+
+// A chart window lays itself out at the interface scale stored for the application, as the
+// main window does at its home page, in both skins; one opened after the stored scale changed
+// (the restart that applies it opens the windows again) takes the new one.
+TEST_F(ChartFloatPanelTest, TheWindowTakesTheApplicationsScaleAndANewOneOpensAtTheNextScale) {
+    struct Case {
+        std::optional<int> stored;
+        double scale;
+        int skin;
+    };
+    const Case cases[] = {{std::nullopt, 1.0, 0}, {2, 1.5, 0}, {2, 1.5, 1}, {1, 1.25, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " skin " << c.skin);
+        {
+            Engine::Scope scope(*main_);
+            if (c.stored) {
+                ASSERT_TRUE(UserDefault::SetIntForKey("globalScale", *c.stored));
+            }
+            ASSERT_TRUE(UserDefault::SetStringForKey("setting", Json{{"skin", c.skin}}.dump()));
+        }
+        Engine& chart = openChart();
+        loadWithInstrument(chart);
+        ChartFloatPanel* root = rootOf(chart);
+        ASSERT_NE(root, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return root->isLoaded(); }));
+        {
+            Engine::Scope scope(chart);
+            EXPECT_DOUBLE_EQ(GlobalStartup::sGlobalScale(), c.scale);
+            EXPECT_DOUBLE_EQ(Font::DEFAULT_FONT_SIZE(), 13 * c.scale);
+            const auto* caption = root->findChild<QWidget*>("captionPanel");
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(caption->height(), std::lround(CaptionPanel::Height()));
+            EXPECT_GT(caption->height(), 0);
+            const QString dir = QDir::temp().filePath("quillon-chart-window");
+            QDir().mkpath(dir);
+            root->grab().save(QStringLiteral("%1/chart-window-%2-skin%3.png")
+                                  .arg(dir)
+                                  .arg(static_cast<int>(c.scale * 100))
+                                  .arg(c.skin));
+        }
+        // Closed once it runs as a user sees it: its first report has reached the main window.
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                MultiWindow* w = windowInMain();
+                return w && hasItemOf(w->klineQuoteCodes, "CL.NYM");
+            },
+            4000ms));
+        chart.close();
+        ASSERT_TRUE(pumpUntil([&] { return windowInMain() == nullptr; }));
+    }
 }
 
 TEST_F(ChartFloatPanelTest, TheMainWindowsReconnectReloadsTheWindowsCharts) {

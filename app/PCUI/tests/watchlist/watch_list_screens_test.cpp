@@ -1,5 +1,7 @@
 // The watch-list screens over a window's watch list: the page's drag reorder, the group editor's
 // working list against changes that reach it from elsewhere, and the rows' menus.
+#include <QDir>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -12,11 +14,14 @@
 #include "app/DataBase/trading/transaction_manager.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/shell/left_panel.h"
 #include "app/PCUI/watchlist/favorite_panel.h"
 #include "app/PCUI/watchlist/group_manager.h"
 #include "app/PCUI/watchlist/quote_item.h"
 #include "app/PCUI/watchlist/watch_list_page.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/controls/my_tab_bar.h"
 #include "app/UI/common/popups/custom_popup_menu.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
@@ -447,6 +452,61 @@ TEST_F(WatchListScreens, TheSortButtonsNeverRunIntoEachOther) {
                       price.left());
         }
     }
+    auto loaded = S::load(intl::supportedLocales()[1]);
+    ASSERT_TRUE(pumpUntil([&] { return loaded.isReady(); }));
+}
+
+// The built-in groups' tabs stand whole in the watch list's group strip, each as wide as its
+// name at the scale, in every language at 100 %, 125 % and 150 % with the faces the terminal
+// installs, in both skins; the pictures at 150 % are kept.
+TEST_F(WatchListScreens, TheBuiltInGroupTabsStandWholeInTheStripAtEveryScale) {
+    ASSERT_TRUE(favorites().removeGroup("长线"));
+    for (const std::size_t locale : {0u, 1u, 2u}) {
+        const intl::LocaleId& id = intl::supportedLocales()[locale];
+        auto loaded = S::load(id);
+        ASSERT_TRUE(pumpUntil([&] { return loaded.isReady(); }));
+        Font::installFamilies(id.toString());
+        for (const double scale : {1.0, 1.25, 1.5}) {
+            for (const int skin : {0, 1}) {
+                SCOPED_TRACE(testing::Message()
+                             << id.toString() << " " << scale << " skin " << skin);
+                SkinMgr::setSkinIndex(skin);
+                GlobalStartup::ScopedScale scoped(scale);
+                // As wide as the watch list's panel.
+                auto* panel = new FavoritePage(&engine_->window());
+                panel->resize(static_cast<int>(LeftPanelMaster::ItemPageWidth()), UiScale::px(400));
+                panel->show();
+                engine::testing::drainEvents();
+                const MyTabBar* bar = panel->groupTabs();
+                ASSERT_EQ(bar->tabCount(), 6);
+                EXPECT_LE(bar->tabOffsets().back(), bar->width()) << "the last group is cut";
+                for (int i = 0; i < bar->tabCount(); ++i) {
+                    const auto* label = bar->tabBox(i)->findChild<QLabel*>();
+                    ASSERT_NE(label, nullptr);
+                    EXPECT_GE(bar->tabBox(i)->width(),
+                              QFontMetrics(bar->tabLabelFont(i)).horizontalAdvance(label->text()))
+                        << label->text().toStdString();
+                }
+                if (scale == 1.5) {
+                    // On the ground the watch list's panel gives the page.
+                    QPalette ground = panel->palette();
+                    ground.setColor(QPalette::Window, SkinMgr::Panel());
+                    panel->setPalette(ground);
+                    panel->setAutoFillBackground(true);
+                    const QString dir = QDir::temp().filePath("quillon-watch-list");
+                    QDir().mkpath(dir);
+                    panel->grab().save(QStringLiteral("%1/groups-%2-150-skin%3.png")
+                                           .arg(dir, QString::fromStdString(id.toString()))
+                                           .arg(skin));
+                }
+                delete panel;
+            }
+        }
+    }
+    // The other tests read with the faces the tests start with.
+    for (const QString& family : {QStringLiteral("HanSans"), QStringLiteral("MyTTF")})
+        QFont::removeSubstitutions(family);
+    SkinMgr::setSkinIndex(0);
     auto loaded = S::load(intl::supportedLocales()[1]);
     ASSERT_TRUE(pumpUntil([&] { return loaded.isReady(); }));
 }

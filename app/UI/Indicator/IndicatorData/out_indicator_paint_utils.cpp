@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 
 #include "app/DataBase/settings/setting_data.h"
@@ -197,10 +198,14 @@ void OutIndicatorPaintUtils::drawTitle(QPainter& painter, const QString& title,
     const QPointF topLeft =
         trend ? QPointF(OutIndicatorBaseWidget::buttonsRight(true) + MyOffset(4, 0).x(), 0)
               : QPointF(MyOffset(53, 0));
+    // The legend keeps left of the value axis, where the bars end: at a larger scale it would
+    // otherwise run on to the pane's edge, under the value column or a chart's order column
+    // beside the pane. A value that does not fit whole is left out, as a line breaks there.
+    const double axis = klineParse ? std::max(0.0, klineParse->priceAxisWidth()) : 0.0;
+    const double right = std::min(canvasSize.width() - axis, topLeft.x() + canvasSize.width() - 40);
     painter.save();
     painter.setFont(font);
-    painter.setClipRect(
-        QRectF(topLeft, QSizeF(std::max(0.0, canvasSize.width() - 40), 1.5 * fFontSize)));
+    painter.setClipRect(QRectF(topLeft, QPointF(std::max(topLeft.x(), right), 1.5 * fFontSize)));
     const double baseline = topLeft.y() + baselineOf(metrics, fFontSize);
     double x = topLeft.x();
     auto draw = [&](const QString& text, QColor color) {
@@ -209,8 +214,10 @@ void OutIndicatorPaintUtils::drawTitle(QPainter& painter, const QString& title,
         x += metrics.horizontalAdvance(text);
     };
     draw(title, SkinMgr::Font());
-    for (const IndicatorTextSpan& span : spans)
+    for (const IndicatorTextSpan& span : spans) {
+        if (x + metrics.horizontalAdvance(span.text) > right) break;
         draw(span.text, span.color);
+    }
     painter.restore();
 }
 

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -361,6 +362,55 @@ TEST_F(SubIndicatorTexts, ALowPaneWritesOnlyTheScaleValuesThatFit) {
         EXPECT_EQ(texts.contains(top), c.top) << texts.join('|').toStdString();
         EXPECT_EQ(texts.contains(bottom), c.bottom) << texts.join('|').toStdString();
     }
+}
+
+// The legend keeps to the part of the pane left of the value axis at 100 %, 125 % and 150 %,
+// where the pane ends at a chart's order column: values that do not fit whole are left out,
+// and a wide pane shows them all.
+TEST_F(SubIndicatorTexts, TheLegendKeepsLeftOfTheValueAxisAtEveryScale) {
+    const QStringList labels = {QStringLiteral("  DIF:"), QStringLiteral("  DEA:"),
+                                QStringLiteral("  MACD:")};
+    struct Case {
+        double scale;
+        int width;
+        int shownValues;  // -1: as many as fit
+    };
+    for (const Case& c : {Case{1.0, 1000, 3}, Case{1.5, 1000, 3}, Case{1.0, 460, -1},
+                          Case{1.25, 460, -1}, Case{1.5, 460, -1}}) {
+        SCOPED_TRACE(::testing::Message() << c.scale << " in " << c.width);
+        GlobalStartup::ScopedScale scoped(c.scale);
+        chart_.axis = 52 * c.scale;
+        OutIndicatorBaseWidget* pane = makePane(T::MACD);
+        pane->resize(c.width, pane->height());
+        TextRecorder device(pane->size());
+        {
+            QPainter painter(&device);
+            pane->painter().paint(painter, QSizeF(pane->size()));
+        }
+        const double right = c.width - chart_.axis;
+        bool title = false;
+        int values = 0;
+        for (std::size_t i = 0; i < device.boxes().size(); ++i) {
+            const QString& text = device.texts()[static_cast<qsizetype>(i)];
+            const bool isTitle = text == QLatin1String("MACD(12,26,9)");
+            const bool isValue = std::any_of(labels.begin(), labels.end(),
+                                             [&](const QString& l) { return text.startsWith(l); });
+            if (!isTitle && !isValue) continue;
+            EXPECT_LE(device.boxes()[i].right(), right + 0.5) << text.toStdString();
+            title = title || isTitle;
+            if (isValue) {
+                EXPECT_TRUE(text.startsWith(labels[values])) << "in order, none skipped";
+                ++values;
+            }
+        }
+        EXPECT_TRUE(title);
+        if (c.shownValues >= 0) {
+            EXPECT_EQ(values, c.shownValues);
+        }
+        pane_.reset();
+        manager_->removeAllIndicator(false);
+    }
+    chart_.axis = 0;
 }
 
 class TdcmpPane : public SubIndicatorPane {

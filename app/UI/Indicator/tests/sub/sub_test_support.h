@@ -71,6 +71,7 @@ class SubChart : public IndicatorChart {
     }
     bool isMouseOver() const override { return cross.has_value(); }
     double chartWidth() const override { return width; }
+    double priceAxisWidth() const override { return axis; }
 
     void load(std::span<const Ohlcv> fixture) {
         nodes.clear();
@@ -97,6 +98,8 @@ class SubChart : public IndicatorChart {
     std::optional<QPointF> crossGlobal;
     std::optional<std::size_t> crossIndex;
     double width = 600;
+    // The price axis at the right of the chart; the panes' values stand in it.
+    double axis = 0;
 };
 
 class SubHost : public IndicatorHost {
