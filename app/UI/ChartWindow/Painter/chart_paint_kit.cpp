@@ -284,7 +284,10 @@ void blendCovered(std::uint32_t* p, const std::uint32_t* colors, std::uint32_t l
 }
 #endif
 
-constexpr int kBandRows = 32;
+// A line is drawn in a piece for every band it crosses, each piece with its own ends to
+// blend: a chart's steep averages cross a narrow band's edges at nearly every bar. Bands of 128
+// rows cost a frame less than those of 32, 64 or 256, or no bands at all.
+constexpr int kBandRows = 128;
 // Far enough inside the range where the fixed-point steps cannot overflow.
 constexpr double kFar = 8000;
 constexpr std::size_t kPalettes = 32;
