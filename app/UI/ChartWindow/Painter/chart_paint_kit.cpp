@@ -468,7 +468,9 @@ void ThinLines::drawBand(const Segment& s, int top, int bottom) const {
     if (y <= end && y == s.to) step<Checked>(s, colors, y, s.shareEnd, top, bottom);
 }
 
-void ThinLines::flush() {
+// The band's pieces drawn in the walk itself rather than a call each, which would load the
+// image and the palette anew for every piece.
+[[gnu::flatten]] void ThinLines::flush() {
     if (pixels_)
         for (std::size_t b = 0; b < used_; ++b) {
             const int top = static_cast<int>(b) * kBandRows;
