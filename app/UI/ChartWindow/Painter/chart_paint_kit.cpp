@@ -284,7 +284,10 @@ void blendCovered(std::uint32_t* p, const std::uint32_t* colors, std::uint32_t l
 }
 #endif
 
-constexpr int kBandRows = 32;
+// A line is drawn in a piece for every band it crosses, each piece with its own ends to
+// blend: a chart's steep averages cross a narrow band's edges at nearly every bar. Bands of 128
+// rows cost a frame less than those of 32, 64 or 256, or no bands at all.
+constexpr int kBandRows = 128;
 // Far enough inside the range where the fixed-point steps cannot overflow.
 constexpr double kFar = 8000;
 constexpr std::size_t kPalettes = 32;
@@ -465,7 +468,9 @@ void ThinLines::drawBand(const Segment& s, int top, int bottom) const {
     if (y <= end && y == s.to) step<Checked>(s, colors, y, s.shareEnd, top, bottom);
 }
 
-void ThinLines::flush() {
+// The band's pieces drawn in the walk itself rather than a call each, which would load the
+// image and the palette anew for every piece.
+[[gnu::flatten]] void ThinLines::flush() {
     if (pixels_)
         for (std::size_t b = 0; b < used_; ++b) {
             const int top = static_cast<int>(b) * kBandRows;
