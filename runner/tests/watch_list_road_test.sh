@@ -140,7 +140,7 @@ copy_row_to_group() {
 copy_row_to_group 0 长线
 copy_row_to_group 1
 
-readonly group_tab=(311 141)
+readonly group_tab=(287 141)
 # Opens the group's tab, again while it is not drawn as the selected one: a tap while the picker
 # still closes is lost, and a drag would then reorder the whole list instead of the group.
 open_group() {
@@ -148,7 +148,7 @@ open_group() {
     click_at "${group_tab[@]}"
     sleep 0.5
     road_shot "$1"
-    [ "$(road_pixels_near "$1" 296 132 32 20 fe7241)" -gt 30 ] && return 0
+    [ "$(road_pixels_near "$1" 272 132 32 20 fe7241)" -gt 30 ] && return 0
   done
   fail "the group's tab never showed as selected"
 }
