@@ -78,6 +78,18 @@ class SupportAndCloud : public testing::CalendarWindow<SupportServices> {
         UserData::GetInstance().setToken(token);
     }
     SettingData& settings() { return SettingData::GetInstance(); }
+    // The cloud layout's addresses at a port nothing listens on.
+    static void pointTheCloudAtAClosedPort() {
+        quint16 closed = 0;
+        {
+            QTcpServer probe;
+            ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+            closed = probe.serverPort();
+        }
+        const std::string nowhere = "http://127.0.0.1:" + std::to_string(closed) + "/layout/";
+        Config::GetInstance().merge(
+            Json{{"cloudLayoutUpload", nowhere + "upload"}, {"cloudLayoutDownload", nowhere}});
+    }
     std::vector<engine::Subscription> subs_;
     std::vector<std::string> reminds;
 };
@@ -151,15 +163,7 @@ struct ToastLog final : DialogPresenter {
 TEST_F(SupportAndCloud, ACloudRequestThatCannotConnectWarnsOfTheNetworkThenShowsItsErrorPage) {
     intl::applyLanguage(1);
     signIn("token-a", 1001);
-    quint16 closed = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        closed = probe.serverPort();
-    }
-    const std::string nowhere = "http://127.0.0.1:" + std::to_string(closed) + "/layout/";
-    Config::GetInstance().merge(
-        Json{{"cloudLayoutUpload", nowhere + "upload"}, {"cloudLayoutDownload", nowhere}});
+    ASSERT_NO_FATAL_FAILURE(pointTheCloudAtAClosedPort());
     struct Way {
         const char* name;
         std::vector<const char*> clicks;
@@ -193,15 +197,7 @@ TEST_F(SupportAndCloud, ACloudRequestThatCannotConnectWarnsOfTheNetworkThenShows
 // its buttons is wide enough for its words.
 TEST_F(SupportAndCloud, TheCloudDialogsPagesReadInTheWindowsLanguageAndFitTheirButtons) {
     signIn("token-a", 1001);
-    quint16 closed = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        closed = probe.serverPort();
-    }
-    const std::string nowhere = "http://127.0.0.1:" + std::to_string(closed) + "/layout/";
-    Config::GetInstance().merge(
-        Json{{"cloudLayoutUpload", nowhere + "upload"}, {"cloudLayoutDownload", nowhere}});
+    ASSERT_NO_FATAL_FAILURE(pointTheCloudAtAClosedPort());
     GlobalDialogs::setDialogPresenter(std::make_shared<ToastLog>());
     for (const int language : {0, 2}) {
         for (const double scale : {1.0, 1.5}) {

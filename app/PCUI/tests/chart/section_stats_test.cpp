@@ -96,6 +96,15 @@ class SectionMenuTest : public ChartControlsTest {
         engine::testing::drainEvents();
         scope_.emplace(*engine_);
     }
+    // A right drag over the chart and the menu's first row: the statistics pop-up.
+    KlineSectionPopShow* openStatistics() {
+        rightDrag({500, 220}, {300, 200});
+        ChartSectionMenuPanel* menu = ChartSectionMenuPanel::inst();
+        if (menu == nullptr) return nullptr;
+        click(menu->rowWidget(0));
+        run(400);
+        return floating<KlineSectionPopShow>("klineSectionPopShow");
+    }
 };
 
 TEST_F(SectionMenuTest, ClosingTheMenuElsewhereClearsTheSelection) {
@@ -110,12 +119,7 @@ TEST_F(SectionMenuTest, ClosingTheMenuElsewhereClearsTheSelection) {
 }
 
 TEST_F(SectionMenuTest, StatisticsKeepTheBandAndHoldTheChartUntilThePopUpCloses) {
-    rightDrag({500, 220}, {300, 200});
-    ChartSectionMenuPanel* menu = ChartSectionMenuPanel::inst();
-    ASSERT_NE(menu, nullptr);
-    click(menu->rowWidget(0));
-    run(400);
-    auto* stats = floating<KlineSectionPopShow>("klineSectionPopShow");
+    auto* stats = openStatistics();
     ASSERT_NE(stats, nullptr);
     ASSERT_TRUE(section().startPos().has_value());
     EXPECT_TRUE(section().enable());
@@ -156,12 +160,7 @@ TEST_F(SectionMenuTest, TheStatisticsReadInTheWindowsLanguageAtEitherScale) {
             SCOPED_TRACE(std::to_string(language) + " at " + std::to_string(scale));
             intl::applyLanguage(language);
             std::optional<GlobalStartup::ScopedScale> scoped(scale);
-            rightDrag({500, 220}, {300, 200});
-            ChartSectionMenuPanel* menu = ChartSectionMenuPanel::inst();
-            ASSERT_NE(menu, nullptr);
-            click(menu->rowWidget(0));
-            run(400);
-            auto* stats = floating<KlineSectionPopShow>("klineSectionPopShow");
+            auto* stats = openStatistics();
             ASSERT_NE(stats, nullptr);
             intl::ScreenLanguageCheck check(language);
             ASSERT_TRUE(check.ready());
