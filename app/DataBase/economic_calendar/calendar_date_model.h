@@ -97,6 +97,9 @@ struct CalendarLiveValue {
 
 // The "%s%s" or "%s" of a value with its unit: only a unit with "%" is shown.
 QString calendarValueText(const QString& value, const QString& unit);
+// "label value" (the value with its unit), or "label --" without a value.
+QString calendarLabelledValue(const QString& label, const std::optional<QString>& value,
+                              const QString& unit);
 // "yyyy-MM-dd".
 QString calendarDayKey(QDate day);
 // A service time text ("2024-03-05 20:30:00", ISO 8601, an offset optional) on China time;

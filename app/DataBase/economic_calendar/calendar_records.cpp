@@ -59,11 +59,6 @@ bool figure(const Json& object, const char* key, std::optional<QString>& out) {
 }
 
 // The tables write these labels with their colon and padding ("  预期: ").
-QString labelled(const QString& label, const std::optional<QString>& value, const QString& unit) {
-    const QString head = label.trimmed() + ' ';
-    return value ? head + calendarValueText(*value, unit) : head + "--";
-}
-
 QString hourMinute(const QDateTime& time) {
     return QString::asprintf("%02d:%02d", time.time().hour(), time.time().minute());
 }
@@ -77,6 +72,12 @@ QDateTime readOrNow(const QString& text) {
 
 QString calendarValueText(const QString& value, const QString& unit) {
     return unit.contains('%') ? value + unit : value;
+}
+
+QString calendarLabelledValue(const QString& label, const std::optional<QString>& value,
+                              const QString& unit) {
+    const QString head = label.trimmed() + ' ';
+    return value ? head + calendarValueText(*value, unit) : head + "--";
 }
 
 QString calendarDayKey(QDate day) {
@@ -126,15 +127,16 @@ QDateTime displayNow() {
 }
 
 QString CalendarDateModel::previousText() const {
-    return labelled(S().begin(), previous, unit);
+    return calendarLabelledValue(S().begin(), previous, unit);
 }
 
 QString CalendarDateModel::consensusText() const {
-    return labelled(S().expect(), consensus, unit);
+    return calendarLabelledValue(S().expect(), consensus, unit);
 }
 
 QString CalendarDateModel::actualText() const {
-    return actualFigure.isEmpty() ? labelled(S().actual(), std::nullopt, unit) : actualFigure;
+    return actualFigure.isEmpty() ? calendarLabelledValue(S().actual(), std::nullopt, unit)
+                                  : actualFigure;
 }
 
 QString CalendarDateModel::timeText() const {

@@ -54,12 +54,6 @@ constexpr std::array kNoteRows{
 };
 
 // The tables write these labels with their colon and padding ("  预期: ").
-QString withUnit(const QString& label, const std::optional<QString>& value, const QString& unit) {
-    const QString head = label.trimmed() + ' ';
-    if (!value) return head + "--";
-    return head + calendarValueText(*value, unit);
-}
-
 QString quotedIn(const QString& text) {
     const qsizetype first = text.indexOf('"');
     if (first < 0) return {};
@@ -281,15 +275,16 @@ NewsModel NewsModel::fromJson(const Json& object) {
 }
 
 QString NewsModel::previousText() const {
-    return withUnit(S().begin(), previous, unit);
+    return calendarLabelledValue(S().begin(), previous, unit);
 }
 
 QString NewsModel::consensusText() const {
-    return withUnit(S().expect(), consensus, unit);
+    return calendarLabelledValue(S().expect(), consensus, unit);
 }
 
 QString NewsModel::actualText() const {
-    return actualFigure.isEmpty() ? withUnit(S().actual(), std::nullopt, unit) : actualFigure;
+    return actualFigure.isEmpty() ? calendarLabelledValue(S().actual(), std::nullopt, unit)
+                                  : actualFigure;
 }
 
 std::optional<CalendarLiveValue> NewsModel::calendarValue() const {
