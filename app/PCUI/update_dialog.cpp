@@ -19,6 +19,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/bound.h"
 
@@ -233,7 +234,7 @@ void UpdateDialog::build() {
     QLabel* icon = iconLabel(panel_, kListIcon, QStringLiteral("●"), Font::SMALL_FONT_SIZE());
     icon->setStyleSheet(QStringLiteral("color: %1;").arg(argb(SkinMgr::Orange())));
     heading->addWidget(icon);
-    auto* headingText = new QLabel(QStringLiteral("版本功能调整："), panel_);
+    auto* headingText = new QLabel(Own().updateNotesHeading(), panel_);
     headingText->setFont(Font::Font_DefaultSize_BoldWeight().font());
     headingText->setStyleSheet(QStringLiteral("color: %1;").arg(argb(SkinMgr::Font())));
     heading->addWidget(headingText, 1);
@@ -273,7 +274,7 @@ void UpdateDialog::build() {
 
 void UpdateDialog::rebuild() {
     if (!main_) return;
-    main_->setText(bDownloaded_ ? QStringLiteral("立即安装") : QStringLiteral("立即升级"));
+    main_->setText(bDownloaded_ ? Own().updateInstallNow() : Own().updateNow());
     main_->setEnabled(bEnable_);
     main_->setCursor(bEnable_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
     const QColor fill = bEnable_ ? SkinMgr::Orange() : SkinMgr::MinorBg();

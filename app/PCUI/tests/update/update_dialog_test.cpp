@@ -15,6 +15,8 @@
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/language_switch.h"
+#include "app/generated/own_texts.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "engine/core/engine_window.h"
 
 namespace quillon::testing {
@@ -29,6 +31,10 @@ class UpdateDialogTest : public UpdateFixture {
 
     void SetUp() override {
         UpdateFixture::SetUp();
+        {
+            engine::Engine::Scope scope(*window);
+            intl::applyLanguage(1);
+        }
         host = new QWidget;
         host->resize(900, 700);
         window->setRootWidget(std::unique_ptr<QWidget>(host));
@@ -118,6 +124,37 @@ TEST_F(UpdateDialogTest, ThePicturesAreAsWideAsTheDialog) {
     }
     engine::Engine::Scope scope(*window);
     SkinMgr::setSkinIndex(0);
+}
+
+// The offer's heading and its button read in the window's language; the notes are the service's.
+TEST_F(UpdateDialogTest, TheHeadingAndTheButtonReadInTheWindowsLanguage) {
+    for (const int language : {0, 2}) {
+        SCOPED_TRACE(language);
+        {
+            engine::Engine::Scope scope(*window);
+            intl::applyLanguage(language);
+        }
+        open(false);
+        pumpFor(20ms);
+        intl::ScreenLanguageCheck check(language);
+        ASSERT_TRUE(check.ready());
+        EXPECT_EQ(check.faults(*dialog->mainButton(), QStringLiteral("update button")), "");
+        const QString expected = [&] {
+            engine::Engine::Scope scope(*window);
+            return Own().updateNotesHeading();
+        }();
+        bool heading = false;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text() != expected) continue;
+            heading = true;
+            EXPECT_EQ(check.faults(*label, QStringLiteral("update heading")), "");
+        }
+        EXPECT_TRUE(heading);
+        engine::Engine::Scope scope(*window);
+        delete dialog;
+    }
+    engine::Engine::Scope scope(*window);
+    intl::applyLanguage(1);
 }
 
 TEST_F(UpdateDialogTest, PresentPackageInstallsWithoutDownloading) {
