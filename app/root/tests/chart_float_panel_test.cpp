@@ -332,6 +332,31 @@ TEST_F(ChartFloatPanelTest, TheWindowTakesTheApplicationsScaleAndANewOneOpensAtT
     }
 }
 
+// However soon after its opening a window closes, the main window forgets it: its close may
+// come before the main window listens to it, or before the window's first report.
+TEST_F(ChartFloatPanelTest, AWindowClosedAsSoonAsItOpensLeavesTheMainWindowsList) {
+    enum class CloseAt { opened, rootBuilt, firstFrame };
+    for (const CloseAt at : {CloseAt::opened, CloseAt::rootBuilt, CloseAt::firstFrame}) {
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE(testing::Message()
+                         << "close point " << static_cast<int>(at) << " round " << round);
+            auto opened = createWindow();
+            ASSERT_TRUE(opened.ok() && opened.value());
+            Engine* chart = engineOf("chart2");
+            ASSERT_NE(chart, nullptr);
+            if (at != CloseAt::opened)
+                ASSERT_TRUE(pumpUntil([&] { return rootOf(*chart) != nullptr; }));
+            if (at == CloseAt::firstFrame) engine::testing::deliverPending();
+            chart->close();
+            ASSERT_TRUE(pumpUntil([&] { return windowInMain() == nullptr; }, 2000ms))
+                << "the closed window stayed listed";
+            ASSERT_TRUE(pumpUntil([&] { return engineOf("chart2") == nullptr; }));
+            Engine::Scope scope(*main_);
+            EXPECT_EQ(SettingData::GetInstance().iMulWindowCount.get(), 0);
+        }
+    }
+}
+
 TEST_F(ChartFloatPanelTest, TheMainWindowsReconnectReloadsTheWindowsCharts) {
     Engine& chart = openChart();
     ChartFloatPanel* root = rootOf(chart);
