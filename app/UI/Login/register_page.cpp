@@ -3,15 +3,17 @@
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/UI/Login/login_controls.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
 
 const AccountFormLook kLook{
-    .title = "注册账号",
-    .loginPrompt = "已有账号? 去",
-    .passwordHint = "请输入密码",
-    .submitText = "注册",
+    .title = [] { return S().login_tab_1(); },
+    .loginPrompt = [] { return Own().registerHaveAccount(); },
+    .passwordHint = [] { return Own().loginPasswordHint(); },
+    .submitText = [] { return Own().registerSubmit(); },
     .phoneClearGlyph = false,
     .dropFocusOnGetVerify = true,
     .resultNotice = topics::kRegister,
