@@ -101,6 +101,61 @@ TEST(LoginPageRules, TheLoginFrameKeepsItsProportionsInsideNineTenthsOfTheScreen
     }
 }
 
+// Pieces of a wrapping line meet with a blank between words of a spaced script only, and a
+// piece that does not fit goes to the next line, which the height then holds.
+TEST(LoginPageRules, TheWordsOfAWrappingLineMeetAndWrapAsInTheirScript) {
+    struct Case {
+        const char* name;
+        const char* first;
+        const char* second;
+        bool blank;
+    };
+    const Case cases[] = {
+        {"two words", "Terms of Service", "and", true},
+        {"after a closing mark", "Already have an account?", "Login", true},
+        {"Chinese", "《服务条款》", "和", false},
+        {"Chinese before a word", "或", "Login", false},
+        {"a word before Chinese", "or", "注册", false},
+        {"after an opening bracket", "(", "code", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget host;
+        auto* flow = new LoginFlow(&host);
+        auto* first = new QLabel(QString::fromUtf8(c.first));
+        auto* second = new QLabel(QString::fromUtf8(c.second));
+        flow->addWidget(first);
+        flow->addWidget(second);
+        const int wide = flow->sizeHint().width() + 100;
+        flow->setGeometry(QRect(0, 0, wide, flow->heightForWidth(wide)));
+        const int gap = second->x() - first->geometry().right() - 1;
+        EXPECT_EQ(gap, c.blank ? second->fontMetrics().horizontalAdvance(u' ') : 0);
+        // One line, the pieces centred on it.
+        EXPECT_NEAR(second->geometry().center().y(), first->geometry().center().y(), 1);
+
+        const int narrow = first->sizeHint().width() + second->sizeHint().width() / 2;
+        const int oneLine = flow->heightForWidth(wide);
+        EXPECT_GT(flow->heightForWidth(narrow), oneLine);
+        flow->setGeometry(QRect(0, 0, narrow, flow->heightForWidth(narrow)));
+        EXPECT_EQ(second->x(), 0);
+        EXPECT_GE(second->y(), first->geometry().bottom());
+    }
+    // A wrapping text longer than the line takes the whole line and the height of its lines.
+    QWidget host;
+    auto* flow = new LoginFlow(&host);
+    auto* lead = new QLabel(QStringLiteral("Use a Corvel account, or"));
+    lead->setWordWrap(true);
+    auto* link = new QLabel(QStringLiteral("sign up"));
+    flow->addWidget(lead);
+    flow->addWidget(link);
+    const int width = lead->fontMetrics().horizontalAdvance(lead->text()) / 2;
+    flow->setGeometry(QRect(0, 0, width, flow->heightForWidth(width)));
+    EXPECT_EQ(lead->width(), width);
+    EXPECT_GE(lead->height(), lead->heightForWidth(width));
+    EXPECT_GT(lead->height(), link->height());
+    EXPECT_GE(link->y(), lead->geometry().bottom());
+}
+
 // One main window as the entry routine sets it up, with the sandbox's login service, gateway
 // and catalogue; the trading calendars arrive as soon as they are asked for. Public: the case
 // tables drive it.
