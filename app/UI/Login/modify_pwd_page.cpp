@@ -37,7 +37,7 @@ void ModifyPwdPageEx::send(const QString& phone, const QString& password, const 
 void ModifyPwdPageEx::onResult(const AccountFormResult& result) {
     if (!result.flag) return;
     if (*result.flag == kSuccess) {
-        showSuccess(kChanged);
+        showSuccess(S().resetComplete().toStdString());
         return;
     }
     if (result.msg) showError(*result.msg);
@@ -48,7 +48,7 @@ ModifyPwdPage::ModifyPwdPage(QWidget* parent)
 
 void ModifyPwdPage::onResult(const AccountFormResult& result) {
     if (result.flag == kSuccess) {
-        GlobalDialogs::ShowInfo(kChanged);
+        GlobalDialogs::ShowInfo(S().resetComplete().toStdString());
         return;
     }
     ModifyPwdPageEx::onResult(result);

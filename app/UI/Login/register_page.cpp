@@ -37,7 +37,7 @@ void RegisterPageEx::send(const QString& phone, const QString& password, const Q
 
 void RegisterPageEx::onResult(const AccountFormResult& result) {
     if (result.flag == 1) {
-        showSuccess(kRegistered);
+        showSuccess(S().registrationSuccess().toStdString());
         return;
     }
     showError(HandleMsg::getLoginErrMsg(result.msg.value_or(std::string())));
@@ -54,7 +54,7 @@ void RegisterPage::send(const QString& phone, const QString& password, const QSt
 void RegisterPage::onResult(const AccountFormResult& result) {
     GlobalDialogs::HideLoading();
     if (result.flag != 1) return;
-    GlobalDialogs::ShowInfo(kRegistered);
+    GlobalDialogs::ShowInfo(S().registrationSuccess().toStdString());
     if (_registered) _registered(phoneController()->text(), areaItem());
 }
 
