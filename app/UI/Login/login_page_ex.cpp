@@ -240,11 +240,11 @@ LoginPageEx::LoginPageEx(Variant variant, QWidget* parent)
       _texts(std::make_unique<LoginTexts>()) {
     setObjectName(variant == Variant::Full ? QStringLiteral("loginPageEx")
                                            : QStringLiteral("loginPage"));
-    // The full page is always laid out in the day skin at 100 %.
+    // The full page is always laid out in the day skin at 100 %, on every system: after a logout
+    // at another scale its frame (sized for 100 %) would otherwise cut its texts.
     if (variant == Variant::Full) {
         SkinMgr::setSkinIndex(0);
-        const TargetPlatform& platform = TargetPlatform::GetInstance();
-        if (platform.isWindows() || platform.isMacOS()) GlobalStartup::setGlobalScale();
+        GlobalStartup::setGlobalScale();
     }
 }
 
@@ -675,10 +675,8 @@ void LoginPageEx::changeSize() {
         LogUtils::i(fmt::format("screen.scaleFactor:{}", screen.scaleFactor));
         engine::leaveUnawaited(window_size::setWindowRestore(), "setWindowRestore");
         const TargetPlatform& platform = TargetPlatform::GetInstance();
-        if (platform.isWindows() || platform.isMacOS()) {
-            GlobalStartup::setGlobalScale();
-            self->rebuild();
-        }
+        GlobalStartup::setGlobalScale();
+        self->rebuild();
         const double f = platform.isWindows() ? screen.scaleFactor : 1.0;
         const Rect frame = loginFrame(screen.visibleFrame, f);
         // The size is held once the window has it; on X11 the hold is the login size itself,

@@ -18,7 +18,9 @@
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/net_client.h"
 #include "app/PCData/NetModule/socket_helper.h"
+#include "app/PCData/font.h"
 #include "app/PCData/global_processes.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/platform_data.h"
 #include "app/PCData/tests/support/fake_http.h"
 #include "app/UI/Login/account_page.h"
@@ -599,6 +601,19 @@ TEST_F(LoginPageTest, ThePageIsDayLitAndTheWindowTakesTheLoginSize) {
         return std::abs(window_->window().frameGeometry().width() - frame.width() / ratio) <= 1;
     })) << window_->window().frameGeometry().width();
     EXPECT_FALSE(page_->resizing());
+}
+
+// A logout at another scale brings the full page back at 100 %, as its frame is sized for it.
+TEST_F(LoginPageTest, AfterALogoutAtAnotherScaleThePageIsLaidOutAtOneHundredPercent) {
+    delete page_.data();
+    ASSERT_TRUE(UserDefault::SetIntForKey("globalScale", 2));
+    GlobalStartup::initGlobalScale();
+    ASSERT_DOUBLE_EQ(UiScale::factor(), 1.5);
+    LoginPageEx* page = openPage();
+    EXPECT_DOUBLE_EQ(UiScale::factor(), 1.0);
+    EXPECT_EQ(Font::BIG_FONT_SIZE(), 15);
+    EXPECT_TRUE(pumpUntil([&] { return !page->resizing(); }));
+    EXPECT_DOUBLE_EQ(UiScale::factor(), 1.0);
 }
 
 // ---- The popup ----
