@@ -147,7 +147,8 @@ TEST_F(PeriodStripTest, TheMenuReadsInTheWindowsLanguageInBothModes) {
             click(static_cast<HoverLightIconText*>(menu->sortButton())->inkWell());
             ASSERT_NE(menu->sortGrid(), nullptr);
             EXPECT_EQ(check.faults(*menu, "sorting period menu"), "");
-            menu->hide();
+            // Gone at once, not after the closing animation.
+            menu->removeOverlay();
             run();
         });
 }
