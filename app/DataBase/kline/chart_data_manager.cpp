@@ -13,6 +13,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 #include "engine/core/ports.h"
 
@@ -205,7 +206,7 @@ void ChartDataManager::onTimeout() {
     LogUtils::e(fmt::format("export {}: no {} in time; nothing copied",
                             pStockInfo ? pStockInfo->strCodeMarket : std::string(),
                             hasLevels(mapData) ? "last price" : "levels"));
-    GlobalDialogs::ShowWarning("导出超时");
+    GlobalDialogs::ShowWarning(Own().chartExportTimedOut().toStdString());
     clear();
 }
 
@@ -221,7 +222,7 @@ void ChartDataManager::summarise(double price) {
     vpc.erase("value");
     vpc["S"] = supports;
     vpc["R"] = resistances;
-    GlobalDialogs::ShowInfo("数据已经拷贝");
+    GlobalDialogs::ShowInfo(Own().chartExportCopied().toStdString());
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(QString::fromStdString(mapData.dump()));
     clear();

@@ -16,6 +16,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/start_timing.h"
 #include "app/PCData/user_default.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/bound.h"
 
@@ -186,7 +187,7 @@ KLineParse* ChartManager::openWithNew(StockInfo* stock) {
 
 void ChartManager::closeChart(KLineParse* chart) {
     if (getOpenChartCount() == 1) {
-        GlobalDialogs::ShowError("至少保留一个图表窗口");
+        GlobalDialogs::ShowError(Own().chartKeepOneWindow().toStdString());
         return;
     }
     const bool wasSelected = chart->bSelect;

@@ -24,6 +24,7 @@
 #include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -150,12 +151,12 @@ void KLineQuote::layBadges(int lineH) {
         if (const auto tip = GlobalDialogs::futuTipLook(s->strCode))
             badge(tip->image, tip->text, {}, {});
     if (s->eTradeState == TradeState::eTradeState_close)
-        badge("img/closeM.png", QStringLiteral("已收盘"),
+        badge("img/closeM.png", Own().chartMarketClosed(),
               SkinMgr::getSkinType() == SkinMgr::SkinType::Dark ? SkinMgr::LightFont()
                                                                 : SkinMgr::Font(),
               {});
     if (s->isMain) {
-        badge("img/mainFutu.png", QStringLiteral("期货主力"), {}, {});
+        badge("img/mainFutu.png", Own().detailMainContract(), {}, {});
     } else if (!s->strFlag.empty()) {
         // The flag's picture comes from the picture cache; its place is kept meanwhile.
         badge(s->strFlag, {}, {}, h);

@@ -19,6 +19,8 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dialogs/custom_dialog.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/sdl2/sound_mgr.h"
 #include "engine/core/unawaited.h"
 
@@ -78,7 +80,7 @@ WarnTipDialog::WarnTipDialog(std::shared_ptr<STWarn> warn, QWidget* parent)
     startColor_ = startColorOf(*warn_);
     // The moment the card is built, on the server's clock in the display time zone.
     time_ = displayNow().toString("yyyy/MM/dd HH:mm:ss");
-    auto* button = new QPushButton(QStringLiteral("查看详情"), this);
+    auto* button = new QPushButton(S().viewDetails(), this);
     button->setObjectName("warnDetail");
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(Font::Font_DefaultSize_NormalWeight().font());
@@ -126,9 +128,16 @@ QString WarnTipDialog::priceText() const {
 }
 
 QString WarnTipDialog::warnText() const {
-    return pStockInfo_ ? QString::fromStdString(
-                             warn_->singleWarnTips(*pStockInfo_, TimeZoneData::iTimeDiffSecond()))
-                       : QString();
+    if (!pStockInfo_) return {};
+    // The alert's line ("提醒：价格 >= 1900.00", "时间预警：09:30:00  (1/3)") in the window's
+    // language.
+    const S s;
+    const QString colon = Own().labelColon();
+    const QString value = QString::fromStdString(
+        warn_->singleDataShow(*pStockInfo_, TimeZoneData::iTimeDiffSecond()));
+    if (warn_->isTime()) return s.earlyText14() + colon + value;
+    return s.warnningTime() + colon + s.stockTickTitle16() +
+           (warn_->isMore() ? QStringLiteral(" >= ") : QStringLiteral(" <= ")) + value;
 }
 
 QString WarnTipDialog::remarkText() const {
@@ -188,10 +197,10 @@ void WarnTipDialog::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(left, y, right - left, lh), Qt::AlignLeft | Qt::AlignTop, warnText());
     y += lh + kLineGap;
     p.drawText(QRectF(left, y, right - left, lh), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("时间：") + time_);
+               S().stockTickTitle1() + Own().labelColon() + time_);
     y += lh + kLineGap;
     if (const QString remark = remarkText(); !remark.isEmpty()) {
-        const QString prefix = QStringLiteral("备注：");
+        const QString prefix = S().earlyText15() + Own().labelColon();
         const double prefixWidth = QFontMetricsF(lineFont).horizontalAdvance(prefix);
         p.drawText(QRectF(left, y, prefixWidth, lh), Qt::AlignLeft | Qt::AlignTop, prefix);
         p.drawText(QRectF(left + prefixWidth, y, kRemarkWidth * s, 3 * lh),

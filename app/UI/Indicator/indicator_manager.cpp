@@ -356,7 +356,7 @@ bool IndicatorManager::withinOutLimit(int extraPanes) const {
 
 bool IndicatorManager::judgeOutIndicatorLimit(IndicatorType type) const {
     if (IsInnerIndicator(type) || withinOutLimit(1)) return false;
-    GlobalDialogs::showWarnWidget(kOutLimitTip);
+    GlobalDialogs::showWarnWidget(S().indicator_tips_32().toStdString());
     return true;
 }
 

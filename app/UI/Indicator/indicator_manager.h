@@ -37,7 +37,6 @@ class IndicatorVisibility : public engine::Singleton<IndicatorVisibility> {
 // admission of new types and the chart's stored layout.
 class IndicatorManager : public IndicatorManagerBase, public IndicatorHost {
   public:
-    static constexpr const char* kOutLimitTip = "无法添加，副图指标达到上限";
     // The instruments that carry the order-book levels (LSO).
     static const std::vector<std::string> vtLSOrderCode;
     // Markets outside the domestic ones whose volume the average-price line uses.

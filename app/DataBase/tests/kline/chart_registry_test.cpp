@@ -551,15 +551,22 @@ class ChartClosing : public ChartRegistry {
 
 TEST_F(ChartClosing, TheLastOpenChartStaysEvenWhenAnEmptyOneIsClosed) {
     cells({{"XAUUSD.GOODS", true, true, false}, {nullptr, true, false, false}});
-    Posts posts({topics::kAddRemindInfo, topics::kCloseChart});
-    registry().closeChart(&at(1));
-    EXPECT_EQ(state(2), (std::vector<std::string>{"open using selected", "empty using"}));
-    ASSERT_EQ(posts.count(topics::kAddRemindInfo), 1);
-    EXPECT_EQ(
-        std::any_cast<std::shared_ptr<RemindData>>(*posts.last(topics::kAddRemindInfo))->strMsg,
-        "至少保留一个图表窗口");
-    EXPECT_EQ(posts.count(topics::kCloseChart), 0);
-    EXPECT_EQ(UserDefault::GetStringForKey("chart"), "");
+    // The refusal reads in the window's language.
+    for (const auto& [language, refusal] :
+         {std::pair{1, "至少保留一个图表窗口"}, std::pair{0, "Keep at least one chart window"}}) {
+        SCOPED_TRACE(language);
+        intl::applyLanguage(language);
+        Posts posts({topics::kAddRemindInfo, topics::kCloseChart});
+        registry().closeChart(&at(1));
+        EXPECT_EQ(state(2), (std::vector<std::string>{"open using selected", "empty using"}));
+        ASSERT_EQ(posts.count(topics::kAddRemindInfo), 1);
+        EXPECT_EQ(
+            std::any_cast<std::shared_ptr<RemindData>>(*posts.last(topics::kAddRemindInfo))->strMsg,
+            refusal);
+        EXPECT_EQ(posts.count(topics::kCloseChart), 0);
+        EXPECT_EQ(UserDefault::GetStringForKey("chart"), "");
+    }
+    intl::applyLanguage(1);
 }
 
 TEST_F(ChartClosing, ClosingTheSelectedChartSelectsTheNextOpenOne) {

@@ -19,6 +19,7 @@
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/config.h"
 #include "app/PCData/http_transport.h"
+#include "app/generated/l10n/language_switch.h"
 #include "engine/core/ports.h"
 #include "sandbox/services/catalogue/catalogue_generator.h"
 
@@ -168,6 +169,8 @@ class KLineWindow : public net_test::Windows {
   protected:
     void SetUp() override {
         scope_.emplace(open("main"));
+        // Simplified Chinese, as a window that has read its language setting.
+        intl::applyLanguage(1);
         network_ = std::make_shared<RecordingNetwork>();
         engine::PortRegistry::current().install<KLineNetwork>(network_);
         engine::PortRegistry::current().install<HttpTransport>(makeClientHttpTransport());

@@ -28,6 +28,7 @@
 #include "app/UI/common/popups/ql_drop_down_menu.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -323,8 +324,9 @@ QWidget* KLineVerticalAddWarn::buildTimeRow() {
     line->addWidget(timeInput_);
     line->addStretch(1);
     line->addWidget(new AlertLabel(S().warnningTime11(), 0));
-    const QStringList names = {QStringLiteral("触发一次"), QStringLiteral("触发两次"),
-                               QStringLiteral("触发三次")};
+    const Own own;
+    const QStringList names = {own.chartAlertTriggerOnce(), own.chartAlertTriggerTwice(),
+                               own.chartAlertTriggerThrice()};
     auto* trigger = new QlDropDownMenu(
         SkinMgr::Panel(),
         [this](int i) {

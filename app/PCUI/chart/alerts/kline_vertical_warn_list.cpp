@@ -232,7 +232,7 @@ StockInfo* KLineVerticalWarnList::firstInstrument() {
 
 void KLineVerticalWarnList::onPressAddWarn() {
     if (WarnData::GetInstance().list().size() >= kMaxWarns) {
-        GlobalDialogs::ShowInfo(kTooMany);
+        GlobalDialogs::ShowInfo(S().overwarning().toStdString());
         return;
     }
     StockInfo* stock = firstInstrument();

@@ -19,7 +19,6 @@ class KLineVerticalWarnList : public BasePopupPanel, public BasePageState {
   public:
     static constexpr double kWidth = 360;
     static constexpr std::size_t kMaxWarns = 100;
-    static constexpr const char* kTooMany = "您当前预警数量过多，请您删除一些已过期的！";
 
     // Floating in the window of `context` with its top-right corner at `at`.
     static void open(QWidget* context, QPointF at);

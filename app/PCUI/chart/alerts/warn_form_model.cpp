@@ -4,15 +4,16 @@
 #include <cmath>
 
 #include "app/UI/common/inputs/double_text_input_formatter.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
 
-constexpr const char* kNoPrice = "请输入预警价格！";
-constexpr const char* kBadPrice = "请输入正确的预警价格！";
-constexpr const char* kFallTooHigh = "下限价格不能高于当前价格！";
-constexpr const char* kRiseTooLow = "上限价格不能低于当前价格！";
-constexpr const char* kFallPercentTooBig = "跌幅须小于100%！";
+// The refusals read in the window's language at the moment OK is pressed.
+std::string noPrice() {
+    return S().enterEarlyWarn().toStdString();
+}
 
 // The steps can take a percent below zero, so a leading minus reads too.
 std::optional<double> number(const QString& text) {
@@ -182,17 +183,18 @@ void WarnFormModel::setTriggerIndex(int i) {
 
 std::variant<WarnDraft, std::string> WarnFormModel::priceDraft(bool rise) const {
     const QString& text = fields_[rise ? kRisePrice : kFallPrice];
-    if (text.trimmed().isEmpty()) return std::string(kNoPrice);
+    if (text.trimmed().isEmpty()) return noPrice();
     const auto price = number(text);
     // A price of zero or below can never be met by a quote; the gateway must not keep it.
-    if (!price || *price <= 0) return std::string(kBadPrice);
-    if (!fCurPrice_) return std::string(kNoPrice);
+    if (!price || *price <= 0) return Own().chartAlertBadPrice().toStdString();
+    if (!fCurPrice_) return noPrice();
     // The side of the current price first: a fall price above it names the fault itself.
     if (rise ? *price <= *fCurPrice_ : *price >= *fCurPrice_)
-        return std::string(rise ? kRiseTooLow : kFallTooHigh);
+        return (rise ? Own().chartAlertCeilingBelowPrice() : Own().chartAlertFloorAbovePrice())
+            .toStdString();
     if (!rise) {
         const auto percent = number(fields_[kFallPercent]);
-        if (percent && *percent >= 100) return std::string(kFallPercentTooBig);
+        if (percent && *percent >= 100) return Own().chartAlertFallUnderHundred().toStdString();
     }
     WarnDraft draft;
     draft.type = rise ? WarnType::eWarnType_more : WarnType::eWarnType_less;
@@ -205,7 +207,7 @@ std::variant<WarnDraft, std::string> WarnFormModel::priceDraft(bool rise) const 
 std::variant<WarnDraft, std::string> WarnFormModel::onPressOK() const {
     if (type_ != WarnType::eWarnType_time) return priceDraft(type_ == WarnType::eWarnType_more);
     // Changing a time alert still needs the reference price the change carries.
-    if (editing_ && !fCurPrice_) return std::string(kNoPrice);
+    if (editing_ && !fCurPrice_) return noPrice();
     WarnDraft draft;
     draft.type = WarnType::eWarnType_time;
     const std::int64_t typed = (timeParts_[0] + timeParts_[1] + timeParts_[2]).toLongLong();

@@ -7,6 +7,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/multi_window/multi_window.h"
 
 namespace quillon {
@@ -32,7 +33,7 @@ void WarnSubmitter::submit(const std::string& strCodeMarket, std::optional<std::
     if (isBusy()) return;
     code_ = strCodeMarket;
     draft_ = draft;
-    GlobalDialogs::ShowLoading(kAdding);
+    GlobalDialogs::ShowLoading(Own().chartAlertAdding().toStdString());
     timeout_.start(timeoutMs_);
     onResult_ = observe(topics::kAddWarnResult, [this](int result) {
         if (stage_ == Stage::awaitingResult) finish(result == 1);
@@ -90,7 +91,7 @@ void WarnSubmitter::finish(bool confirmed) {
     if (confirmed)
         GlobalDialogs::ShowInfo(S().earlyWarningOper2().toStdString());
     else
-        GlobalDialogs::ShowWarning(kFailed);
+        GlobalDialogs::ShowWarning(Own().chartAlertAddFailed().toStdString());
     if (done_) done_(confirmed);
 }
 

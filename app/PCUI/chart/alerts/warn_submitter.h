@@ -20,8 +20,6 @@ namespace quillon {
 class WarnSubmitter : public QObject {
   public:
     static constexpr std::chrono::milliseconds kReplyTimeout{8000};
-    static constexpr const char* kAdding = "添加中..";
-    static constexpr const char* kFailed = "预警添加失败，请检测预警数据是否正确";
 
     // `done` hears true when the gateway confirmed the alert.
     WarnSubmitter(std::function<void(bool)> done, QObject* parent = nullptr,

@@ -19,6 +19,7 @@
 #include "app/UI/common/buttons/label_button.h"
 #include "app/UI/common/grid/reorderable_grid_view.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -98,14 +99,14 @@ void ChartTimeMenu::buildTitle() {
     sortButton_ = okButton_ = nullptr;
     if (!isEdit_) {
         auto* sort = new HoverLightIconText(SkinMgr::Font(), SkinMgr::LightFont(), kSortGlyph,
-                                            QString::fromUtf8(kSortText), Font::DEFAULT_FONT_SIZE(),
-                                            16, [this] { enterSort(); });
+                                            S().groupManagerSort(), Font::DEFAULT_FONT_SIZE(), 16,
+                                            [this] { enterSort(); });
         sort->setObjectName(QStringLiteral("periodSort"));
         sortButton_ = sort;
         row->addWidget(sort);
         return;
     }
-    auto* tip = new QLabel(QString::fromUtf8(kSortTip));
+    auto* tip = new QLabel(Own().chartPeriodSortTip());
     const TextStyle& tipStyle = Font::LightFont_DefaultSize_NormalWeight();
     tip->setFont(tipStyle.font());
     tip->setStyleSheet(QStringLiteral("color: %1").arg(tipStyle.color.name()));
@@ -162,7 +163,7 @@ void ChartTimeMenu::buildBody() {
         layout->addWidget(grid, 0, Qt::AlignTop | Qt::AlignLeft);
         layout->addStretch(1);
     }
-    auto* hint = new QLabel(QString::fromUtf8(kHint));
+    auto* hint = new QLabel(Own().chartPeriodSortHint());
     const TextStyle& hintStyle = Font::LightFont_SmallSize_NormalWeight();
     hint->setFont(hintStyle.font());
     hint->setStyleSheet(QStringLiteral("color: %1").arg(hintStyle.color.name()));

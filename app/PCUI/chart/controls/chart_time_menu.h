@@ -24,9 +24,6 @@ class ChartTimeMenu : public BasePopupPanel, public BasePageState {
     static constexpr double kItemHeight = 30;
     static constexpr double kSpacing = 12;
     static constexpr int iCount = static_cast<int>(300 / fItemWidth);
-    static constexpr const char* kHint = "*排序靠前的将显示在图表上";
-    static constexpr const char* kSortText = "排序";
-    static constexpr const char* kSortTip = "请拖动选项排序";
 
     // Takes its own copy of the titles.
     ChartTimeMenu(const std::vector<std::string>& titles, KLineParse& chart,

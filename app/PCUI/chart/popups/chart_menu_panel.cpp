@@ -33,6 +33,7 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -360,7 +361,7 @@ void ChartMenuPanel::buildRows() {
         vtData_.push_back({std::move(label), std::move(sub), std::move(action), check});
     };
     if (Config::GetInstance().getBool("isInnerUse"))
-        add(QString::fromUtf8(kInnerUseLabel), [this](int) { innerUseExport(); });
+        add(Own().chartLongImageData(), [this](int) { innerUseExport(); });
     if (orders) {
         QString label = s.DemoTrade();
         if (isDomesticFutures(*stock)) {
@@ -443,7 +444,7 @@ void ChartMenuPanel::overlay(int index) {
         return;
     }
     if (static_cast<int>(manager->overlayCharts().size()) >= kMaxOverlays) {
-        GlobalDialogs::ShowWarning(kTooManyOverlays);
+        GlobalDialogs::ShowWarning(Own().chartOverlayLimit().toStdString());
         return;
     }
     manager->updatePaint();
@@ -465,7 +466,7 @@ void ChartMenuPanel::alert(int index) {
     }
     if (SetVisitorLogin()) return;
     if (WarnData::GetInstance().list().size() >= kMaxWarns) {
-        GlobalDialogs::ShowInfo(kTooManyWarns);
+        GlobalDialogs::ShowInfo(S().overwarning().toStdString());
         return;
     }
     StockInfo* stock = pKLineParse->pStockInfo;
@@ -480,7 +481,7 @@ void ChartMenuPanel::chartStyle(int index) {
         case 0:
             copied.bCopyChartStyle = true;
             copied.chartInfo = pKLineParse->copyChartStyle();
-            GlobalDialogs::ShowInfo(kStyleCopied);
+            GlobalDialogs::ShowInfo(Own().chartStyleCopied().toStdString());
             break;
         case 1:
             if (copied.bCopyChartStyle) pKLineParse->pasteChartStyle(copied.chartInfo);

@@ -47,10 +47,6 @@ class ChartMenuPanel : public BasePopupPanel, public BasePageState {
     static constexpr double kRowHeight = 34;
     static constexpr int kMaxOverlays = 2;
     static constexpr std::size_t kMaxWarns = 100;
-    static constexpr const char* kInnerUseLabel = "获取长图数据";
-    static constexpr const char* kTooManyOverlays = "叠加品种过多";
-    static constexpr const char* kTooManyWarns = "您当前预警数量过多，请您删除一些已过期的！";
-    static constexpr const char* kStyleCopied = "已复制窗口样式";
 
     // The rows' top-left corner for an anchor in a window, rows, UI scale: kept inside the
     // window's right and bottom edges with the scaled sizes.

@@ -26,6 +26,7 @@
 #include "app/UI/common/popups/popup_panel.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -251,9 +252,9 @@ void ChartSaveStylePanel::build() {
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     cancel_ = dialogButton(
-        QStringLiteral("取消"), false, [this] { onCancel(); }, "styleCancel");
+        S().cancel(), false, [this] { onCancel(); }, "styleCancel");
     ok_ = dialogButton(
-        QStringLiteral("确定"), true, [this] { onOk(); }, "styleOk");
+        S().ok(), true, [this] { onOk(); }, "styleOk");
     buttons->addWidget(cancel_);
     buttons->addStretch(1);
     buttons->addWidget(ok_);
@@ -272,8 +273,8 @@ void ChartSaveStylePanel::showEvent(QShowEvent* event) {
 }
 
 void ChartSaveStylePanel::refreshList() {
-    StyleListParts parts = fillStyleList(list_, QString::fromUtf8(kDeleteTip),
-                                         [this](std::size_t i) { deleteStyle(i); }, {});
+    StyleListParts parts =
+        fillStyleList(list_, S().delete_(), [this](std::size_t i) { deleteStyle(i); }, {});
     empty_ = parts.empty;
     rows_ = std::move(parts.rows);
     deleteIcons_ = std::move(parts.icons);
@@ -287,18 +288,18 @@ void ChartSaveStylePanel::deleteStyle(std::size_t i) {
 void ChartSaveStylePanel::onOk() {
     const std::string name = nameInput_->text().trimmed().toStdString();
     if (name.empty()) {
-        GlobalDialogs::ShowError(kNoName);
+        GlobalDialogs::ShowError(Own().chartStyleNameEmpty().toStdString());
         return;
     }
     ChartStyleData& store = ChartStyleData::GetInstance();
     for (const ChartInfo& style : store.vtStyle) {
         if (style.name == name) {
-            GlobalDialogs::ShowError(kNameTaken);
+            GlobalDialogs::ShowError(Own().chartStyleNameTaken().toStdString());
             return;
         }
     }
     store.addStyle(name, chart_.copyChartStyle());
-    GlobalDialogs::ShowInfo(kSaved);
+    GlobalDialogs::ShowInfo(Own().chartStyleSaved().toStdString());
     onCancel();
 }
 
@@ -427,7 +428,7 @@ void ChartApplyStylePanel::applyStyle(std::size_t i) {
     const ChartInfo style = styles[i];
     chart_.pasteChartStyle(style, ChartApplyStyleMemory::GetInstance().bApplyTimeType);
     onCancel();
-    GlobalDialogs::ShowInfo(kApplied);
+    GlobalDialogs::ShowInfo(Own().chartStyleApplied().toStdString());
 }
 
 void ChartApplyStylePanel::switchApplyTime() {

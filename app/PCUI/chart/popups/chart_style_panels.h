@@ -32,10 +32,6 @@ class ChartSaveStylePanel : public BasePopupPanel, public BasePageState {
     static constexpr double kWidth = 360;
     static constexpr double kHeight = 430;
     static constexpr int kMaxNameLength = 10;
-    static constexpr const char* kNoName = "请输入样式名称";
-    static constexpr const char* kNameTaken = "已有相同名称样式";
-    static constexpr const char* kSaved = "样式保存成功";
-    static constexpr const char* kDeleteTip = "删除";
 
     // Opens the dialog for the chart over the window that holds `context`.
     static void open(KLineParse& chart, QWidget* context);
@@ -82,7 +78,6 @@ class ChartApplyStylePanel : public BasePopupPanel, public BasePageState {
   public:
     static constexpr double kWidth = 360;
     static constexpr double kHeight = 430;
-    static constexpr const char* kApplied = "应用样式成功";
 
     static void open(KLineParse& chart, QWidget* context);
 

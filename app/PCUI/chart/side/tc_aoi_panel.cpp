@@ -13,6 +13,7 @@
 #include "app/UI/common/dialogs/custom_dialog.h"
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/routes/navigator.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/engine.h"
 #include "engine/core/unawaited.h"
 
@@ -40,7 +41,7 @@ TcAoiPanel::TcAoiPanel(std::vector<std::string> paragraphs, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(singleBg(scroll, {.bShowTitleLine = false,
                                         .height = kHeight,
-                                        .title = QStringLiteral("TCAOI指标"),
+                                        .title = Own().indicatorTcaoiTitle(),
                                         .width = kWidth}));
     initState();
 }

@@ -286,7 +286,7 @@ TEST_F(ChartExportTest, TheMenusInnerUseRowUploadsItsChartsPicture) {
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->pKLineParse, &chart(1));
     ASSERT_FALSE(menu->vtData().empty());
-    ASSERT_EQ(menu->vtData()[0].strLabel, QString::fromUtf8(ChartMenuPanel::kInnerUseLabel));
+    ASSERT_EQ(menu->vtData()[0].strLabel, QStringLiteral("获取长图数据"));
     menu->onTapRow(0);
     settle();
     ASSERT_EQ(storage_->requests.size(), 1u);

@@ -26,6 +26,7 @@
 #include "app/UI/Indicator/kline_indicator_chart.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
+#include "app/generated/l10n/language_switch.h"
 #include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -35,6 +36,8 @@ class ChartControlsTest : public testing::ControlsTest {
   protected:
     void SetUp() override {
         ControlsTest::SetUp();
+        // Simplified Chinese, as a window that has read its language setting.
+        intl::applyLanguage(1);
         engine_->window().resize(1200, 800);
         host_->resize(1200, 800);
         network_ = std::make_shared<viewport_test::RecordingKLineNetwork>();

@@ -17,8 +17,10 @@
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/ChartWindow/controls/chart_image_button.h"
 #include "app/UI/ChartWindow/tests/viewport/viewport_fixture.h"
+#include "app/UI/ChartWindow/tests/window_looks.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 
@@ -55,6 +57,20 @@ class ChartHeader : public FavoritesWindow {
         const int w = QFontMetrics(figures).horizontalAdvance(header.shownFigures().join("  "));
         const QRect place = header.priceRect();
         return QRect(place.left(), place.top(), w, place.height());
+    }
+    // Along the name line, each badge's hover text in turn; the gaps between them are the name's.
+    static QStringList badgeTips(const KLineQuote& header) {
+        const int mid = header.height() / 2;
+        const QString nameTip = header.toolTipAt(QPoint(header.nameRect().right() - 1, mid));
+        QStringList tips;
+        bool inBadge = false;
+        for (int x = UiScale::px(14); x <= header.nameRect().right(); ++x) {
+            const QString tip = header.toolTipAt(QPoint(x, mid));
+            const bool badge = tip != nameTip;
+            if (badge && !inBadge) tips << tip;
+            inBadge = badge;
+        }
+        return tips;
     }
     std::unique_ptr<KLineParse> chart_;
 };
@@ -264,13 +280,8 @@ TEST_F(ChartHeader, TheBadgesAheadOfTheNameFollowTheContractAndSayWhatTheyAre) {
                                      QStringLiteral("]")))
             << nameTip.toStdString();
         std::vector<std::string> shownTips;
-        bool inBadge = false;
-        for (int x = UiScale::px(14); x <= header.nameRect().right(); ++x) {
-            const QString tip = header.toolTipAt(QPoint(x, mid));
-            const bool badge = tip != nameTip;
-            if (badge && !inBadge) shownTips.push_back(tip.toStdString());
-            inBadge = badge;
-        }
+        for (const QString& tip : badgeTips(header))
+            shownTips.push_back(tip.toStdString());
         // A flag has no text of its own: it reads as a badge with an empty tip.
         EXPECT_EQ(shownTips, c.tips);
 
@@ -292,6 +303,30 @@ TEST_F(ChartHeader, TheBadgesAheadOfTheNameFollowTheContractAndSayWhatTheyAre) {
             }
         EXPECT_GT(inked, 2) << "no caret after the code";
     }
+}
+
+// The header of a closed main contract reads in the window's language in every look: what it
+// paints and shows, and the hover texts of its badges. The instrument's name is data.
+TEST_F(ChartHeader, ItReadsInTheWindowsLanguageBadgesIncluded) {
+    const auto settle = [] { engine::testing::drainEvents(); };
+    testing::forEachWindowLook(settle,
+                               [&](const testing::WindowLook&, intl::ScreenLanguageCheck& check) {
+                                   KLineParse& k = chart("rb2410.SHF", "3567", "+1", "+0.03%");
+                                   StockInfo& s = *k.pStockInfo;
+                                   // The name "螺纹钢2410" is painted in runs of one script each.
+                                   check.allow({"螺纹钢"});
+                                   s.isCnFuture = true;
+                                   s.isMain = true;
+                                   s.eTradeState = TradeState::eTradeState_close;
+                                   k.fChartWidth = 520;
+                                   KLineQuote header(k, &engine_->window());
+                                   header.resize(520, static_cast<int>(KLineQuote::fSmallHeight()));
+                                   header.place();
+                                   const QStringList tips = badgeTips(header);
+                                   EXPECT_EQ(tips.size(), 2) << "closed and main";
+                                   EXPECT_EQ(check.faults(tips, "badges"), "");
+                                   EXPECT_EQ(check.faults(header, "header"), "");
+                               });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/UI/DrawTool/draw_tool_manager.h"
 #include "app/UI/Indicator/kline_indicator_chart.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
+#include "app/generated/l10n/language_switch.h"
 #include "engine/core/ports.h"
 
 namespace quillon::testing {
@@ -29,6 +30,8 @@ class ChartHostTest : public ControlsTest {
   protected:
     void SetUp() override {
         ControlsTest::SetUp();
+        // Simplified Chinese, as a window that has read its language setting.
+        intl::applyLanguage(1);
         engine::PortRegistry::current().install<KLineNetwork>(network_);
         for (KLineParse* chart : ChartManager::GetInstance().charts()) {
             installIndicatorManager(*chart);

@@ -3,6 +3,8 @@
 #include <QTest>
 
 #include "app/DataBase/account/user_data.h"
+#include "app/PCData/config.h"
+#include "app/PCData/remind_data.h"
 #include "app/PCUI/chart/popups/chart_jump_time.h"
 #include "app/PCUI/chart/popups/chart_menu_panel.h"
 #include "app/PCUI/chart/popups/chart_menu_ports.h"
@@ -12,6 +14,7 @@
 #include "app/UI/ChartWindow/kline_candle_widget.h"
 #include "app/UI/ChartWindow/my_custom_paint.h"
 #include "app/UI/ChartWindow/overlay_manager.h"
+#include "app/UI/ChartWindow/tests/window_looks.h"
 #include "app/generated/l10n.h"
 
 namespace quillon::chart_test {
@@ -237,10 +240,13 @@ TEST_F(ChartMenuTest, OverlaysStopAtTwoAndDeleteAllWorksAtAnyCount) {
     overlays.addOverlay(&third, OverlayType::Trend);
     ASSERT_EQ(overlays.overlayCharts().size(), 2u);
 
+    Posts<std::shared_ptr<RemindData>> warnings(topics::kAddRemindInfo);
     menu = openMenu();
     tapSub(menu, s.superimposVariety(), 1);
     run(400);
     EXPECT_EQ(floating<AddStockPanel>("addStockPanel"), nullptr);
+    ASSERT_EQ(warnings.values.size(), 1u);
+    EXPECT_EQ(warnings.values[0]->strMsg, "叠加品种过多");
     menu = openMenu();
     tapSub(menu, s.superimposVariety(), 2);
     EXPECT_TRUE(overlays.overlayCharts().empty());
@@ -253,6 +259,33 @@ TEST_F(ChartMenuTest, OverlaysStopAtTwoAndDeleteAllWorksAtAnyCount) {
         EXPECT_TRUE(entry["overlay"].empty()) << entry.dump();
     overlays.restoreStored();
     EXPECT_TRUE(overlays.overlayCharts().empty());
+}
+
+// Every row and every sub-list of the menu reads in the window's language in every look, the
+// internal rows included, and so does the note of a copied style.
+TEST_F(ChartMenuTest, TheRowsSubListsAndNotesReadInTheWindowsLanguage) {
+    Config::GetInstance().mergeDownloaded({{"isInnerUse", true}});
+    testing::forEachWindowLook(
+        [this] { run(); },
+        [&](const testing::WindowLook&, intl::ScreenLanguageCheck& check) {
+            ChartMenuPanel* menu = openMenu();
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(check.faults(*menu, "menu"), "");
+            for (std::size_t i = 0; i < menu->vtData().size(); ++i) {
+                const ChartMenuItemData& row = menu->vtData()[i];
+                EXPECT_EQ(check.faults({row.strLabel}, "row"), "");
+                if (row.vtMenu.empty()) continue;
+                hover(menu->rowWidget(static_cast<int>(i)));
+                EXPECT_EQ(check.faults(*menu, row.strLabel), "");
+            }
+            Posts<std::shared_ptr<RemindData>> notes(topics::kAddRemindInfo);
+            tapSub(menu, S().chartStyle(), 0);
+            run();
+            ASSERT_EQ(notes.values.size(), 1u);
+            EXPECT_EQ(check.faults({QString::fromStdString(notes.values[0]->strMsg)}, "note"), "");
+            closeMenus();
+        });
+    Config::GetInstance().mergeDownloaded({{"isInnerUse", false}});
 }
 
 TEST_F(ChartMenuTest, GoToDateOpensTheDialogForTheChart) {

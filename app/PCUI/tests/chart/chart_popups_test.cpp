@@ -22,8 +22,10 @@
 #include "app/PCUI/tests/chart/chart_host_fixture.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
 #include "app/UI/ChartWindow/kline_long_short.h"
+#include "app/UI/ChartWindow/tests/window_looks.h"
 #include "app/UI/DrawTool/draw_tool_manager.h"
 #include "app/UI/Indicator/kline_indicator_chart.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon {
 namespace {
@@ -138,6 +140,34 @@ TEST_F(ChartPopupsTest, TheAlertCardShowsThePriceInTheAlertsColourAndOpensTheCha
     QTest::mouseClick(dialog->detailButton(), Qt::LeftButton);
     EXPECT_EQ(opened, stock_);
     delete dialog;
+}
+
+// The alert card reads in the window's language in every look, for a price and a time alert:
+// its button and every line it paints. The instrument's name and the remark are data.
+TEST_F(ChartPopupsTest, TheAlertCardReadsInTheWindowsLanguage) {
+    stock_->iDecimal = 2;
+    const auto settle = [] { engine::testing::drainEvents(); };
+    testing::forEachWindowLook(
+        settle, [&](const testing::WindowLook&, intl::ScreenLanguageCheck& check) {
+            check.allow({"黄金", "突破前高"});
+            for (const WarnType type : {WarnType::eWarnType_more, WarnType::eWarnType_time}) {
+                auto warn = std::make_shared<STWarn>();
+                warn->strCodeMarket = "XAUUSD.GOODS";
+                warn->setEType(type);
+                warn->fPrice = 1900;
+                warn->iWarnTime = 93000;
+                warn->iWarnValue = 3;
+                warn->addRemark("突破前高");
+                warn->tQuote = std::make_shared<AdvancedQuote>();
+                warn->tQuote->fPrice = 1923.5;
+                WarnTipDialog dialog(warn, host_);
+                dialog.show();
+                EXPECT_EQ(check.faults(dialog, "alert card"), "");
+                if (type == WarnType::eWarnType_more)
+                    EXPECT_TRUE(dialog.warnText().endsWith(QStringLiteral(" >= 1900.00")))
+                        << dialog.warnText().toStdString();
+            }
+        });
 }
 
 TEST_F(ChartPopupsTest, AStyleSavedToTheFileAppliesItsLookToAnotherChart) {

@@ -16,7 +16,9 @@
 #include "app/PCUI/tests/chart/chart_controls_fixture.h"
 #include "app/UI/ChartWindow/kline_candle_widget.h"
 #include "app/UI/ChartWindow/my_custom_paint.h"
+#include "app/UI/ChartWindow/tests/window_looks.h"
 #include "app/generated/l10n.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon::chart_test {
 namespace {
@@ -115,12 +117,12 @@ TEST_F(ChartStylePanelsTest, SaveRefusesEmptyAndTakenNamesAndStoresNewOnesTrimme
         const char* stored;
     };
     const Case cases[] = {
-        {"nothing typed", "", ChartSaveStylePanel::kNoName, nullptr},
-        {"only blanks", "   ", ChartSaveStylePanel::kNoName, nullptr},
-        {"a stored name", "日线", ChartSaveStylePanel::kNameTaken, nullptr},
-        {"a stored name inside blanks", "  日线 ", ChartSaveStylePanel::kNameTaken, nullptr},
-        {"another letter case", "trend", ChartSaveStylePanel::kSaved, "trend"},
-        {"a new name inside blanks", " 周线 ", ChartSaveStylePanel::kSaved, "周线"},
+        {"nothing typed", "", "请输入样式名称", nullptr},
+        {"only blanks", "   ", "请输入样式名称", nullptr},
+        {"a stored name", "日线", "已有相同名称样式", nullptr},
+        {"a stored name inside blanks", "  日线 ", "已有相同名称样式", nullptr},
+        {"another letter case", "trend", "样式保存成功", "trend"},
+        {"a new name inside blanks", " 周线 ", "样式保存成功", "周线"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,7 +247,7 @@ TEST_F(ChartStylePanelsTest, ThePeriodIsAppliedOnlyWhileTheSwitchIsOn) {
     tap(apply->styleRows()[0]);
     run(400);
     EXPECT_EQ(floating<ChartApplyStylePanel>("chartApplyStylePanel"), nullptr);
-    EXPECT_EQ(remindTexts(), std::vector<std::string>{ChartApplyStylePanel::kApplied});
+    EXPECT_EQ(remindTexts(), std::vector<std::string>{"应用样式成功"});
     EXPECT_EQ(chart(0).eKLineType, KLineType::line);
     EXPECT_EQ(chart(0).eQuoteType, QuoteType::QuoteType_Item5MINUTES);
     EXPECT_EQ(strip->curQuoteType(), QuoteType::QuoteType_Item5MINUTES);
@@ -341,6 +343,37 @@ TEST_F(ChartStylePanelsTest, ALanguageChangeRebuildsTheSaveDialogWithTheTypedNam
     tap(save->okButton());
     run(400);
     EXPECT_EQ(storedNames(), std::vector<std::string>{"abc"});
+}
+
+// Both dialogs and the notes of refusing, saving and applying read in the window's language in
+// every look; the stored names are the user's.
+TEST_F(ChartStylePanelsTest, TheDialogsAndTheirNotesReadInTheWindowsLanguage) {
+    testing::forEachWindowLook([this] { run(); },
+                               [&](const testing::WindowLook&, intl::ScreenLanguageCheck& check) {
+                                   ChartStyleData::GetInstance().deleteAllStyle();
+                                   store({"trend"});
+                                   reminds_->values.clear();
+                                   ChartSaveStylePanel* save = openSave();
+                                   ASSERT_NE(save, nullptr);
+                                   EXPECT_EQ(check.faults(*save, "save dialog"), "");
+                                   tap(save->okButton());
+                                   type(save->nameInput(), "trend");
+                                   tap(save->okButton());
+                                   save->nameInput()->clear();
+                                   type(save->nameInput(), "day");
+                                   tap(save->okButton());
+                                   run(400);
+                                   ChartApplyStylePanel* apply = openApply();
+                                   ASSERT_NE(apply, nullptr);
+                                   EXPECT_EQ(check.faults(*apply, "apply dialog"), "");
+                                   tap(apply->styleRows()[0]);
+                                   run(400);
+                                   QStringList notes;
+                                   for (const std::string& note : remindTexts())
+                                       notes << QString::fromStdString(note);
+                                   EXPECT_EQ(notes.size(), 4) << "empty, taken, saved, applied";
+                                   EXPECT_EQ(check.faults(notes, "notes"), "");
+                               });
 }
 
 TEST_F(ChartStylePanelsTest, TheChartMenuStyleRowsOpenTheDialogsForItsChart) {

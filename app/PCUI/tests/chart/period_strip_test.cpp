@@ -8,11 +8,13 @@
 #include "app/PCUI/chart/controls/chart_time_menu.h"
 #include "app/PCUI/chart/controls/kline_vertical_set_time.h"
 #include "app/PCUI/tests/chart/chart_controls_fixture.h"
+#include "app/UI/ChartWindow/tests/window_looks.h"
 #include "app/UI/common/buttons/hover_light.h"
 #include "app/UI/common/buttons/my_ink_well.h"
 #include "app/UI/common/grid/reorderable_grid_view.h"
 #include "app/UI/common/tests/pointer_input.h"
 #include "app/generated/l10n.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon::chart_test {
 namespace {
@@ -130,6 +132,25 @@ TEST_F(PeriodStripTest, ThePeriodsReadInTheWindowsLanguage) {
         }
     }
     EXPECT_EQ(strip_->entries().front().label, "分时") << "the stored name";
+}
+
+// The strip and its menu, in both of the menu's modes, read in the window's language in every
+// look: the periods, the sort control, its tip and the hint under the grid.
+TEST_F(PeriodStripTest, TheMenuReadsInTheWindowsLanguageInBothModes) {
+    testing::forEachWindowLook(
+        [this] { run(); },
+        [&](const testing::WindowLook&, intl::ScreenLanguageCheck& check) {
+            EXPECT_EQ(check.faults(*strip_, "strip"), "");
+            ChartTimeMenu* menu = openMenu();
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(check.faults(*menu, "period menu"), "");
+            click(static_cast<HoverLightIconText*>(menu->sortButton())->inkWell());
+            ASSERT_NE(menu->sortGrid(), nullptr);
+            EXPECT_EQ(check.faults(*menu, "sorting period menu"), "");
+            // Gone at once, not after the closing animation.
+            menu->removeOverlay();
+            run();
+        });
 }
 
 TEST_F(PeriodStripTest, TheFirstLoadStartsOnceTheChartHasNotFinishedLoading) {

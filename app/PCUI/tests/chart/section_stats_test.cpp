@@ -2,7 +2,6 @@
 // hand computations, and the menu's and the pop-up's effect on the chart's selection and scroll.
 #include <QTest>
 
-#include "app/PCData/global_startup.h"
 #include "app/PCUI/chart/popups/chart_section_menu_panel.h"
 #include "app/PCUI/chart/popups/kline_section_pop.h"
 #include "app/PCUI/chart/popups/window_chart_popups.h"
@@ -10,7 +9,7 @@
 #include "app/UI/ChartWindow/Section/section_manager.h"
 #include "app/UI/ChartWindow/kline_candle_widget.h"
 #include "app/UI/ChartWindow/my_custom_paint.h"
-#include "app/generated/l10n/language_switch.h"
+#include "app/UI/ChartWindow/tests/window_looks.h"
 #include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon::chart_test {
@@ -152,26 +151,18 @@ TEST_F(SectionMenuTest, AmplificationZoomsToTheRangeAndClearsIt) {
     EXPECT_FALSE(section().startPos().has_value());
 }
 
-// The statistics' labels read in the window's language at 100 % and 150 %, while a figure is
-// still found by its Simplified label.
+// The statistics' labels read in the window's language at 100 % and 150 % in both skins, while
+// a figure is still found by its Simplified label.
 TEST_F(SectionMenuTest, TheStatisticsReadInTheWindowsLanguageAtEitherScale) {
-    for (const int language : {0, 2}) {
-        for (const double scale : {1.0, 1.5}) {
-            SCOPED_TRACE(std::to_string(language) + " at " + std::to_string(scale));
-            intl::applyLanguage(language);
-            std::optional<GlobalStartup::ScopedScale> scoped(scale);
-            auto* stats = openStatistics();
-            ASSERT_NE(stats, nullptr);
-            intl::ScreenLanguageCheck check(language);
-            ASSERT_TRUE(check.ready());
-            EXPECT_EQ(check.faults(*stats, "statistics"), "");
-            EXPECT_FALSE(stats->valueOf(QStringLiteral("阴线：")).isEmpty());
-            post(topics::kHideSection);
-            run(500);
-            scoped.reset();
-        }
-    }
-    intl::applyLanguage(1);
+    testing::forEachWindowLook([this] { run(); },
+                               [&](const testing::WindowLook&, intl::ScreenLanguageCheck& check) {
+                                   auto* stats = openStatistics();
+                                   ASSERT_NE(stats, nullptr);
+                                   EXPECT_EQ(check.faults(*stats, "statistics"), "");
+                                   EXPECT_FALSE(stats->valueOf(QStringLiteral("阴线：")).isEmpty());
+                                   post(topics::kHideSection);
+                                   run(500);
+                               });
 }
 
 }  // namespace

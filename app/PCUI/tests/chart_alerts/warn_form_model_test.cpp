@@ -2,7 +2,13 @@
 // percents, the steps and what OK refuses.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/PCUI/chart/alerts/warn_form_model.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
 
 namespace quillon {
 namespace {
@@ -35,6 +41,31 @@ std::string refusal(const WarnFormModel& model) {
     return text ? *text : std::string();
 }
 
+// A window whose language the refusals are read in, Simplified Chinese until a test loads
+// another.
+class WarnFormInWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine_ = &engine::Application::instance()->createEngine({.key = "w"});
+        scope_.emplace(*engine_);
+        load(1);
+    }
+    void TearDown() override {
+        scope_.reset();
+        delete engine_;
+    }
+    static void load(std::size_t language) {
+        bool done = false;
+        S::load(intl::supportedLocales()[language]).then([&](const engine::Result<S>& r) {
+            done = r.ok();
+        });
+        ASSERT_TRUE(done);
+    }
+
+    engine::Engine* engine_ = nullptr;
+    std::optional<engine::Engine::Scope> scope_;
+};
+
 TEST(WarnFormModel, ANewAlertOpensOnTheRiseGroupWithDefaultsAroundThePrice) {
     const WarnFormModel model = opened(100);
     EXPECT_EQ(model.field(F::kRisePrice), "100.20");
@@ -47,7 +78,7 @@ TEST(WarnFormModel, ANewAlertOpensOnTheRiseGroupWithDefaultsAroundThePrice) {
     EXPECT_EQ(model.triggerCount(), 3);
 }
 
-TEST(WarnFormModel, NothingIsFilledUntilAPriceArrivesAndOnlyTheFirstPriceCounts) {
+TEST_F(WarnFormInWindow, NothingIsFilledUntilAPriceArrivesAndOnlyTheFirstPriceCounts) {
     WarnFormModel model(2);
     model.initHintText(std::nullopt, kNow);
     model.initHintText(0.0, kNow);
@@ -169,7 +200,7 @@ TEST(WarnFormModel, PlusAndMinusStepByTheInstrumentsTick) {
     }
 }
 
-TEST(WarnFormModel, RepeatedMinusOnAPercentGoesBelowZeroAndOkRefusesThePrice) {
+TEST_F(WarnFormInWindow, RepeatedMinusOnAPercentGoesBelowZeroAndOkRefusesThePrice) {
     WarnFormModel model = opened(100);
     for (int i = 0; i < 30; ++i)
         model.onPressSub(F::kRisePercent);
@@ -213,36 +244,45 @@ TEST(WarnFormModel, TheTimeFieldIsTypedInTheDisplayZone) {
     EXPECT_EQ(std::get<WarnDraft>(fresh.onPressOK()).time, 93005);
 }
 
-TEST(WarnFormModel, OkRefusesWhatCannotBeAnAlert) {
+TEST_F(WarnFormInWindow, OkRefusesWhatCannotBeAnAlertInTheWindowsLanguage) {
     struct Case {
         const char* name;
         WarnType group;
         int field;
         QString typed;
-        std::string message;
+        std::string simplified;
+        std::string english;
     };
+    const std::string noPrice = "请输入预警价格！";
+    const std::string badPrice = "请输入正确的预警价格！";
+    const std::string badPriceEn = "Please enter a valid alert price!";
     const std::vector<Case> cases = {
-        {"empty rise price", WarnType::eWarnType_more, F::kRisePrice, "", "请输入预警价格！"},
-        {"rise price that is no number", WarnType::eWarnType_more, F::kRisePrice, "1.2.3",
-         "请输入正确的预警价格！"},
+        {"empty rise price", WarnType::eWarnType_more, F::kRisePrice, "", noPrice,
+         "Please enter the early warning price!"},
+        {"rise price that is no number", WarnType::eWarnType_more, F::kRisePrice, "1.2.3", badPrice,
+         badPriceEn},
         {"rise price at the price", WarnType::eWarnType_more, F::kRisePrice, "100",
-         "上限价格不能低于当前价格！"},
+         "上限价格不能低于当前价格！", "The upper price cannot be below the current price!"},
         {"fall price at the price", WarnType::eWarnType_less, F::kFallPrice, "100",
-         "下限价格不能高于当前价格！"},
+         "下限价格不能高于当前价格！", "The lower price cannot be above the current price!"},
         {"fall price far above the price names the side, not the percent", WarnType::eWarnType_less,
-         F::kFallPrice, "635.88", "下限价格不能高于当前价格！"},
-        {"fall price zero", WarnType::eWarnType_less, F::kFallPrice, "0", "请输入正确的预警价格！"},
+         F::kFallPrice, "635.88", "下限价格不能高于当前价格！",
+         "The lower price cannot be above the current price!"},
+        {"fall price zero", WarnType::eWarnType_less, F::kFallPrice, "0", badPrice, badPriceEn},
         {"fall percent 100 gives price zero", WarnType::eWarnType_less, F::kFallPercent, "100",
-         "请输入正确的预警价格！"},
+         badPrice, badPriceEn},
         {"fall percent 150 gives a price below zero", WarnType::eWarnType_less, F::kFallPercent,
-         "150", "请输入正确的预警价格！"},
+         "150", badPrice, badPriceEn},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WarnFormModel model = opened(100);
-        model.selectGroup(c.group);
-        model.setField(c.field, c.typed);
-        EXPECT_EQ(refusal(model), c.message);
+    for (const std::size_t language : {1, 0}) {
+        load(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(language));
+            WarnFormModel model = opened(100);
+            model.selectGroup(c.group);
+            model.setField(c.field, c.typed);
+            EXPECT_EQ(refusal(model), language == 0 ? c.english : c.simplified);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/remind_data.h"
 #include "app/PCUI/chart/alerts/warn_submitter.h"
+#include "app/generated/l10n/language_switch.h"
 #include "sandbox/gateway.h"
 #include "sandbox/services/alerts/alert_rules.h"
 #include "sandbox/services/market/market_service.h"
@@ -61,6 +62,8 @@ class WarnGateway : public net_test::Windows {
         market_->setAlertJudge([this](const sandbox::SimAlert& a) { return rules_.judge(a); });
         engine_ = &open("main");
         scope_.emplace(*engine_);
+        // Simplified Chinese, as a window that has read its language setting.
+        intl::applyLanguage(1);
         GlobalDialogs::setDialogPresenter(loading_);
         reminds_ = observe(topics::kAddRemindInfo, [this](const std::shared_ptr<RemindData>& r) {
             reminds.push_back(r->strMsg);

@@ -9,7 +9,9 @@
 #include "app/PCUI/chart/alerts/kline_vertical_warn_list.h"
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/tests/chart_alerts/warn_gateway_fixture.h"
+#include "app/UI/ChartWindow/tests/window_looks.h"
 #include "app/UI/common/inputs/filtered_line_edit.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "engine/core/engine_window.h"
 
 namespace quillon::alerts_test {
@@ -90,7 +92,7 @@ TEST_F(WarnScreens, AddingFromTheListStopsAtAHundredAlerts) {
         WarnData::GetInstance().addWarnData(warn);
     }
     list->onPressAddWarn();
-    EXPECT_EQ(reminds, (std::vector<std::string>{KLineVerticalWarnList::kTooMany}));
+    EXPECT_EQ(reminds, (std::vector<std::string>{"您当前预警数量过多，请您删除一些已过期的！"}));
     delete list;
 }
 
@@ -225,6 +227,31 @@ TEST_F(WarnScreens, ThePriceFieldsTakeThePickedInstrumentsDecimals) {
     ASSERT_EQ(form->codeMarket(), "rb2410.SHF");
     EXPECT_EQ(typed(WarnFormModel::kFallPrice, "3600.5"), "36005");
     delete form;
+}
+
+// The form reads in the window's language in every look: its labels, the trigger choices and
+// the refusal of OK. The instrument's name is data.
+TEST_F(WarnScreens, TheFormReadsInTheWindowsLanguage) {
+    StockInfo& stock = *StockData::GetInstance().getStock("rb2410.SHF");
+    stock.tShortQuote.iCurPrice = 3650 * M;
+    stock.tShortQuote.fCurPrice = 3650;
+    testing::forEachWindowLook(
+        scope_, *engine_, [&](const testing::WindowLook& look, intl::ScreenLanguageCheck& check) {
+            check.allow({stock.strName.c_str()});
+            // The Traditional table writes the comparisons of the group titles as Simplified does.
+            if (look.language == 2) check.allow({"大于等于", "小于等于"});
+            reminds.clear();
+            auto* form =
+                new KLineVerticalAddWarn("rb2410.SHF", std::nullopt, {}, &engine_->window());
+            form->QWidget::show();
+            EXPECT_EQ(check.faults(*form, "alert form"), "");
+            form->model().selectGroup(WarnType::eWarnType_less);
+            form->model().setField(WarnFormModel::kFallPrice, "5000");
+            form->onPressOK();
+            ASSERT_EQ(reminds.size(), 1u);
+            EXPECT_EQ(check.faults({QString::fromStdString(reminds[0])}, "refusal"), "");
+            delete form;
+        });
 }
 
 }  // namespace

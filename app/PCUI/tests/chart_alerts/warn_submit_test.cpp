@@ -50,7 +50,7 @@ TEST_F(WarnSubmit, ARefusedAlertIsNotListedAndTheFormHearsTheFailure) {
     submitter().submit("rb2410.SHF", std::nullopt, rise(3700), 3650);
     ASSERT_TRUE(pump([&] { return !outcomes.empty(); }));
     EXPECT_EQ(outcomes, (std::vector<bool>{false}));
-    EXPECT_EQ(reminds, (std::vector<std::string>{WarnSubmitter::kFailed}));
+    EXPECT_EQ(reminds, (std::vector<std::string>{"预警添加失败，请检测预警数据是否正确"}));
     EXPECT_TRUE(WarnData::GetInstance().list().empty());
     EXPECT_TRUE(market_->alerts(kUser).empty());
 }
@@ -81,7 +81,7 @@ TEST_F(WarnSubmit, ALostAnswerEndsWithTheFailureMessage) {
     ASSERT_TRUE(pump([&] { return !outcomes.empty(); }));
     EXPECT_EQ(outcomes, (std::vector<bool>{false}));
     EXPECT_EQ(loading_->dismissed, 1);
-    EXPECT_EQ(reminds, (std::vector<std::string>{WarnSubmitter::kFailed}));
+    EXPECT_EQ(reminds, (std::vector<std::string>{"预警添加失败，请检测预警数据是否正确"}));
 }
 
 TEST_F(WarnSubmit, NothingIsSentWhileTheGatewayIsDisconnected) {
@@ -89,7 +89,7 @@ TEST_F(WarnSubmit, NothingIsSentWhileTheGatewayIsDisconnected) {
     submitter(300ms).submit("rb2410.SHF", std::nullopt, rise(3700), 3650);
     ASSERT_TRUE(pump([&] { return !outcomes.empty(); }));
     EXPECT_EQ(outcomes, (std::vector<bool>{false}));
-    EXPECT_EQ(reminds, (std::vector<std::string>{WarnSubmitter::kFailed}));
+    EXPECT_EQ(reminds, (std::vector<std::string>{"预警添加失败，请检测预警数据是否正确"}));
     EXPECT_TRUE(gateway_->received().empty());
 }
 

@@ -7,12 +7,15 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/config.h"
 #include "app/PCUI/chart/side/tc_aoi_panel.h"
+#include "app/UI/ChartWindow/tests/window_looks.h"
 #include "app/UI/Indicator/indicator_catalogue.h"
 #include "app/UI/Indicator/indicator_manager.h"
 #include "app/UI/Indicator/tests/manager/manager_test_support.h"
 #include "app/UI/common/dialogs/custom_dialog.h"
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
+#include "app/generated/own_texts.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "app/root/window_wiring.h"
 #include "sandbox/services/http/http_services.h"
 #include "sandbox/services/market/market_simulator.h"
@@ -34,6 +37,19 @@ TEST_F(TcAoi, OneParagraphPerTextAndTheShowingFlagGoesWithThePanel) {
     EXPECT_EQ(texts, 2);
     delete panel;
     EXPECT_FALSE(feed.bPanelShowing);
+}
+
+// The panel's frame reads in the window's language in every look; the paragraphs are the
+// feed's.
+TEST_F(TcAoi, ItsFrameReadsInTheWindowsLanguage) {
+    testing::forEachWindowLook(scope_, *engine_,
+                               [&](const testing::WindowLook&, intl::ScreenLanguageCheck& check) {
+                                   check.allow({"第一段"});
+                                   auto* panel = new TcAoiPanel({"第一段"}, host_);
+                                   panel->show();
+                                   EXPECT_EQ(check.faults(*panel, "commentary"), "");
+                                   delete panel;
+                               });
 }
 
 TEST_F(TcAoi, OpensOnceForACodeWithLevelsAndAgainAfterItCloses) {
@@ -136,7 +152,8 @@ TEST_F(TcAoi, TheOfferedLevelsLegendOpensTheFeedsCommentary) {
     EXPECT_EQ(panels[0]->paragraphs(), commentary);
     std::vector<std::string> shown;
     for (const QLabel* label : panels[0]->findChildren<QLabel*>())
-        if (label->text() != "TCAOI指标") shown.push_back(label->text().toStdString());
+        if (label->text() != Own().indicatorTcaoiTitle())
+            shown.push_back(label->text().toStdString());
     EXPECT_EQ(shown, commentary);
     DialogRoute::close(panels[0], QVariant());
     drainEvents();

@@ -78,7 +78,7 @@ bool IndicatorBase::isTrendView() const {
 }
 
 std::string IndicatorBase::getTypeName() const {
-    return std::string(quillon::getTypeName(type));
+    return shownTypeName(type);
 }
 
 std::string IndicatorBase::getPeriodString2() const {

@@ -151,6 +151,12 @@ std::string shownShortName(IndicatorType type) {
     return std::string(row(type).shortName);
 }
 
+std::string shownTypeName(IndicatorType type) {
+    if (type == T::TimeShare) return S().average().toStdString();
+    const TypeRow& r = row(type);
+    return r.typeName == r.shortName ? shownShortName(type) : std::string(r.typeName);
+}
+
 std::string periodString2(IndicatorType type, std::span<const long long> linePeriods) {
     const std::string_view pattern = row(type).periods;
     if (pattern.empty()) return {};

@@ -86,6 +86,8 @@ const std::map<IndicatorType, std::string_view>& IndicatorLongName();
 // The short name as the window's language writes it (UTF-8): the Chinese names come from the
 // text tables, the Latin ones stay.
 std::string shownShortName(IndicatorType type);
+// The type name as the legends and lists show it, in the same way.
+std::string shownTypeName(IndicatorType type);
 
 // The parameter text of the active-indicator list, "(5,10,20)" for MA at its defaults: the
 // type's pattern filled with the periods of the settings lines; empty for types without one or

@@ -13,6 +13,7 @@
 #include "app/UI/Indicator/IndicatorData/indicator_chart.h"
 #include "app/UI/Indicator/IndicatorData/out_indicator_base_widget.h"
 #include "app/UI/common/controls/my_controls.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -156,7 +157,7 @@ bool OutIndicatorPaintUtils::drawAxisText(QPainter& painter, QPointF anchor, con
 
 void OutIndicatorPaintUtils::drawNoData(QPainter& painter, QPointF centre,
                                         const std::optional<QString>& strText) {
-    const QString text = strText.value_or(QStringLiteral("暂无数据"));
+    const QString text = strText ? *strText : S().noData();
     const QFont font = paneFont(QStringLiteral("HanSans"), fFontSize);
     const QFontMetricsF metrics(font);
     // Wide enough for the pane, at most two lines.

@@ -54,7 +54,7 @@ class OutIndicatorPaintUtils {
     bool takeAxisBox(const QRectF& box);
     // The height drawText gives a line.
     double textHeight() const;
-    // "暂无数据" when no text is given; at most two lines, centred on the point.
+    // the table's no-data text when none is given; at most two lines, centred on the point.
     void drawNoData(QPainter& painter, QPointF centre,
                     const std::optional<QString>& strText = std::nullopt);
     void drawTitle(QPainter& painter, const QString& title,

@@ -30,6 +30,7 @@
 #include "app/UI/Indicator/Main/main_indicator_support.h"
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -286,7 +287,7 @@ void IndicatorLSO::onReply(long status, const std::string& body) {
     std::optional<Levels> decoded = decode(body, error);
     if (!decoded) {
         LogUtils::e("LSO: order-book reply not used: " + error);
-        GlobalDialogs::ShowError(kDecodeFailedTip);
+        GlobalDialogs::ShowError(Own().indicatorLsoDecodeFailed().toStdString());
         return;
     }
     vtInfo = std::move(decoded->levels);

@@ -46,7 +46,6 @@ class IndicatorLSO final : public IndicatorBase {
   public:
     // The configuration key of the service's address, whose path ends in "/order-book".
     static constexpr const char* kUrlKey = "OrderBookURL";
-    static constexpr const char* kDecodeFailedTip = "挂单数据解析失败";
     // The configured endpoint (the built-in configuration names one).
     static std::string orderBookUrl();
     static constexpr std::int64_t kMaxAgeSeconds = 20 * 60;

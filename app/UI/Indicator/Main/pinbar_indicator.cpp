@@ -12,12 +12,10 @@
 #include "app/PCData/global_startup.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
 #include "app/UI/Indicator/Main/main_indicator_support.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
-
-const QString kBullText = QStringLiteral("牛市PINBAR");
-const QString kBearText = QStringLiteral("熊市PINBAR");
 
 // The triangle mark, pointing up (bullish) or down, in a square of this many unscaled pixels.
 constexpr double kGlyph = 14;
@@ -97,13 +95,16 @@ void IndicatorPINBAR::paint(QPainter& painter, const QSizeF& /*size*/) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(font);
+    const Own own;
+    const QString bullText = own.indicatorPinbarBull();
+    const QString bearText = own.indicatorPinbarBear();
     for (const std::size_t at : drawn) {
         if (at >= bars.size()) continue;
         const KLineNode& bar = bars[at];
         const double x = bar.vtPoint[4].x;
         for (const PINBARInfo& mark : vtInfo) {
             if (mark.iIndex != bar.iIndex) continue;
-            const QString& text = mark.bBull ? kBullText : kBearText;
+            const QString& text = mark.bBull ? bullText : bearText;
             const QColor colour = vtColor[mark.bBull ? 0 : 1];
             const double tx = x - std::ceil(metrics.horizontalAdvance(text)) * 0.5;
             painter.setPen(colour);

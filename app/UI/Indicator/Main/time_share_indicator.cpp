@@ -10,6 +10,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
 #include "app/UI/Indicator/Main/main_indicator_support.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 
@@ -111,11 +112,11 @@ void IndicatorTimeShare::paint(QPainter& painter, const QSizeF& /*size*/) {
 }
 
 QString IndicatorTimeShare::getTitleText(std::vector<IndicatorTextSpan>& spans) {
-    if (vtPolyline.empty()) return QStringLiteral("均线");
+    if (vtPolyline.empty()) return S().average();
     const auto at = mainchart::legendIndex(klineParse, vtInfo.size());
     if (at && setting && !setting->vtLine.empty())
         spans.push_back(
-            {QStringLiteral("均线 ") +
+            {S().average() + QStringLiteral(" ") +
                  mainchart::fixed(vtInfo[*at].fValue, mainchart::decimalsOf(klineParse)),
              mainchart::lineColor(setting->vtLine[0])});
     return {};

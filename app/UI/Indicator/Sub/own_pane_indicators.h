@@ -25,7 +25,6 @@ struct TradeInfo {
 class IndicatorTradeVolume : public SubIndicator {
   public:
     IndicatorTradeVolume(IndicatorHost& m, std::unique_ptr<IndicatorSettingBase> s, double share);
-    std::string getTypeName() const override { return "成交量"; }
     std::string getPeriodString2() const override { return {}; }
     void afterAddGroupKLine() override;
     void afterAddKLine(const KLineNode& node) override;
@@ -57,7 +56,6 @@ class IndicatorTdcmp : public IndicatorBase {
   public:
     IndicatorTdcmp(IndicatorHost& m, std::unique_ptr<IndicatorSettingBase> s, double share)
         : IndicatorBase(IndicatorType::Tdcmp, m, std::move(s), share) {}
-    std::string getTypeName() const override { return "TD价差套利比较器"; }
 };
 
 // The samples of one spread comparator pane and their placement in slots of 8 units.

@@ -9,6 +9,7 @@
 #include "app/UI/Indicator/Sub/own_pane_indicators.h"
 #include "app/UI/Indicator/Sub/sub_painter.h"
 #include "app/UI/Indicator/Sub/sub_views.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 
@@ -68,7 +69,7 @@ class IndicatorTdcmpPainter : public OutIndicatorPaintUtils {
 
     void paint(QPainter& p, const QSizeF& size) override {
         paintBorder(p, size);
-        const QString title = QStringLiteral("TD价差套利比较器");
+        const QString title = S().indicatorShort_Tdcmp();
         const auto& samples = samples_->samples;
         if (samples.empty()) {
             drawTitle(p, title, {});
@@ -104,7 +105,7 @@ class IndicatorTdcmpPainter : public OutIndicatorPaintUtils {
                     p.setPen(crossLinePaint);
                     p.drawLine(QPointF(x, kTitleHeight), QPointF(x, size.height()));
                     legendTitle =
-                        QStringLiteral("时间: ") +
+                        S().stockTickTitle1() + QStringLiteral(": ") +
                         calendarDisplayTime(legend->time).toString(QStringLiteral("HH:mm:ss"));
                 }
                 if (const auto global = klineParse->crossGlobalPos()) {

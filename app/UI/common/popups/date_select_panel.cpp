@@ -18,6 +18,8 @@
 #include "app/UI/common/buttons/label_button.h"
 #include "app/UI/common/controls/my_controls.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -35,10 +37,14 @@ constexpr double kCellRadius = 4;
 constexpr double kTodayBorder = 0.5;
 constexpr std::array<char32_t, 4> kStepperGlyphs{58745, 58672, 58670, 58749};
 constexpr std::array<double, 4> kStepperSizes{20, 16, 16, 20};
-const std::array<const char*, 7> kWeekdays{"日", "一", "二", "三", "四", "五", "六"};
 
 QTimeZone serverZone() {
     return QTimeZone(kServerOffsetSeconds);
+}
+
+// The column heads, Sunday first, as the window's language writes them.
+QString weekdayText(int column) {
+    return S().messageByName("Week_" + std::to_string(column == 0 ? 7 : column));
 }
 
 QDateTime midnight(const QDate& day) {
@@ -84,7 +90,7 @@ class WeekRow : public QWidget {
             QRectF column = cellRect(i, width());
             column.setTop(0);
             column.setHeight(height());
-            painter.drawText(column, Qt::AlignCenter, QString::fromUtf8(kWeekdays[i]));
+            painter.drawText(column, Qt::AlignCenter, weekdayText(i));
         }
     }
 };
@@ -234,8 +240,7 @@ QDateTime DateSelectPanel::currentTime() {
 }
 
 QString DateSelectPanel::title() const {
-    return QString::number(_shownYear) + QStringLiteral("年") + QString::number(_shownMonth) +
-           QStringLiteral("月");
+    return intl::formatText(Own().calendarYearMonth(), {_shownYear, _shownMonth});
 }
 
 DateSelectPanel::DayLook DateSelectPanel::lookOf(int index) const {

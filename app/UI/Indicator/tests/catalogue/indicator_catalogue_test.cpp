@@ -147,7 +147,7 @@ TEST_F(IndicatorCatalogueTest, LimitsAndRefusalsStopTheAdd) {
     Config::GetInstance().set("indicator_out_num", "0");
     IndicatorCatalogue catalogue(&manager());
     EXPECT_FALSE(catalogue.addIndicator(T::MACD));
-    EXPECT_EQ(w_.toastLog->toasts, std::vector<std::string>{IndicatorManager::kOutLimitTip});
+    EXPECT_EQ(w_.toastLog->toasts, std::vector<std::string>{"无法添加，副图指标达到上限"});
     w_.chart.timeShare = true;
     EXPECT_FALSE(catalogue.addIndicator(T::VP));
     EXPECT_EQ(w_.warnings, std::vector<std::string>{"分时图不显示此指标"});

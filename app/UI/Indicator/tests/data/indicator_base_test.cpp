@@ -10,6 +10,7 @@
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
 #include "app/UI/Indicator/tests/data/fake_indicator_host.h"
+#include "app/generated/l10n/language_switch.h"
 #include "engine/core/application.h"
 
 namespace quillon {
@@ -31,6 +32,8 @@ class LegendIndicator : public IndicatorBase {
 
 class IndicatorBaseTest : public ::testing::Test {
   protected:
+    // Simplified Chinese, as a window that has read its language setting.
+    IndicatorBaseTest() { intl::applyLanguage(1); }
     std::unique_ptr<IndicatorBase> add(T type) {
         auto indicator = std::make_unique<LegendIndicator>(type, host_, nullptr);
         indicator->init();

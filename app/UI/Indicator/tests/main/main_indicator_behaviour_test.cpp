@@ -613,7 +613,7 @@ TEST_F(OrderBookTest, LevelsArriveFromTheServiceAndABadReplyEmptiesThem) {
     ASSERT_TRUE(lso.bRequesting);
     waitForReply(lso);
     EXPECT_TRUE(lso.vtInfo.empty());
-    EXPECT_EQ(shown, std::vector<std::string>{IndicatorLSO::kDecodeFailedTip});
+    EXPECT_EQ(shown, std::vector<std::string>{"挂单数据解析失败"});
 
     // The next block of bars asks again.
     useUrl(http_.baseUrl() + "/order-book");

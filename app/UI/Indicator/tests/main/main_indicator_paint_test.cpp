@@ -9,6 +9,8 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/Indicator/Main/feed_level_indicators.h"
 #include "app/UI/Indicator/tests/main/main_test_support.h"
+#include "app/generated/l10n/language_switch.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon {
 namespace paint_test {
@@ -159,6 +161,52 @@ TEST(MainIndicatorPaintTest, EveryIndicatorDrawsOverTheFixtureChart) {
                 if (image.pixel(x, y) != bare.pixel(x, y)) ++changedBelowLegend;
         EXPECT_GT(changedBelowLegend, 50)
             << valueName(c.type) << " drew nothing: " << file.toStdString();
+    }
+}
+
+// The pin-bar marks and the average-price legend read in the window's language; the marks'
+// word PINBAR reads alike in every language.
+TEST(MainIndicatorPaintTest, TheMarksAndTheAverageLegendReadInTheWindowsLanguage) {
+    struct Case {
+        int language;
+        const char* bull;
+        const char* bear;
+        const char* average;
+    };
+    for (const Case& c : {Case{0, "Bullish PINBAR", "Bearish PINBAR", "average"},
+                          Case{2, "牛市PINBAR", "熊市PINBAR", "均線"},
+                          Case{1, "牛市PINBAR", "熊市PINBAR", "均线"}}) {
+        SCOPED_TRACE(c.language);
+        main_test::MainWindow w;
+        intl::applyLanguage(c.language);
+        w.chart.sessions = [](std::int64_t) { return kStart; };
+        w.chart.nodes.clear();
+        for (std::size_t i = 0; i < std::size(main_test::kBars); ++i)
+            w.chart.append(main_test::kBars[i], kStart + 60 * static_cast<int>(i));
+        makePinBars(w.chart);
+        w.chart.crossIndex = 30;
+        w.chart.cross = QPointF(w.chart.nodes[30].vtPoint[4].x, 150);
+        IndicatorBase* pinbar =
+            w.manager->_addIndicator(Kind::PINBAR, IndicatorManager::newSetting(Kind::PINBAR));
+        IndicatorBase* average = w.manager->_addIndicator(
+            Kind::TimeShare, IndicatorManager::newSetting(Kind::TimeShare));
+        ASSERT_TRUE(pinbar && average);
+        w.manager->updatePos();
+        const QSizeF size(w.chart.width, w.chart.height);
+        intl::PaintedTexts device(size.toSize());
+        {
+            QPainter painter(&device);
+            pinbar->paint(painter, size);
+        }
+        // A text is painted in runs of one script each.
+        const QString painted = device.texts().join(QString());
+        EXPECT_TRUE(painted.contains(QString::fromUtf8(c.bull))) << painted.toStdString();
+        EXPECT_TRUE(painted.contains(QString::fromUtf8(c.bear)));
+        std::vector<IndicatorTextSpan> spans;
+        average->getTitleText(spans);
+        ASSERT_FALSE(spans.empty());
+        EXPECT_TRUE(spans[0].text.startsWith(QString::fromUtf8(c.average) + ' '))
+            << spans[0].text.toStdString();
     }
 }
 

@@ -111,7 +111,7 @@ TEST_F(IndicatorLayoutRestoreTest, RestoreKeepsPanesBeyondTheLimitAndOnlyAddsAre
     EXPECT_EQ(types, (std::vector<T>{T::MA, T::MACD, T::KDJ, T::CCI}));
     manager().switchIndicator(T::VR, nullptr, false);
     EXPECT_EQ(manager().vtOutIndicator.size(), 3u);
-    EXPECT_EQ(w_.shown(), std::vector<std::string>{IndicatorManager::kOutLimitTip});
+    EXPECT_EQ(w_.shown(), std::vector<std::string>{"无法添加，副图指标达到上限"});
     EXPECT_EQ(manager().save().size(), 4u);
 }
 

@@ -42,8 +42,16 @@ class IndicatorManagerTest : public ::testing::Test {
 TEST_F(IndicatorManagerTest, PaneLimitHoldsOnEveryAddPath) {
     fillPanes(9);
     EXPECT_TRUE(manager().judgeOutIndicatorLimit(T::KDJ));
-    EXPECT_EQ(w_.toastLog->toasts, std::vector<std::string>{IndicatorManager::kOutLimitTip});
+    EXPECT_EQ(w_.toastLog->toasts, std::vector<std::string>{"无法添加，副图指标达到上限"});
     EXPECT_FALSE(manager().judgeOutIndicatorLimit(T::MA)) << "main-chart types are not limited";
+    // In English the refusal reads in English.
+    intl::applyLanguage(0);
+    w_.toastLog->toasts.clear();
+    EXPECT_TRUE(manager().judgeOutIndicatorLimit(T::KDJ));
+    EXPECT_EQ(
+        w_.toastLog->toasts,
+        std::vector<std::string>{"Cannot add: the sub-chart indicator limit has been reached"});
+    intl::applyLanguage(1);
 
     // The paths that do not ask first are held too.
     manager().switchIndicator(T::KDJ);

@@ -60,7 +60,7 @@ TEST_F(IndicatorMorePopTest, RowAddsWithinThePaneLimit) {
     EXPECT_EQ(w_.chart.saves, 1);
     QTest::mouseClick(pop->row(2), Qt::LeftButton);  // KDJ: over the limit
     EXPECT_EQ(w_.manager->vtOutIndicator.size(), 1u);
-    EXPECT_EQ(w_.toastLog->toasts, std::vector<std::string>{IndicatorManager::kOutLimitTip});
+    EXPECT_EQ(w_.toastLog->toasts, std::vector<std::string>{"无法添加，副图指标达到上限"});
     EXPECT_EQ(w_.changes, 1);
 }
 

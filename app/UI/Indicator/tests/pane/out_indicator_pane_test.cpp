@@ -8,8 +8,10 @@
 #include "app/DataBase/settings/setting_data.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/UI/ChartWindow/tests/window_looks.h"
 #include "app/UI/Indicator/IndicatorData/out_indicator_base_widget.h"
 #include "app/UI/Indicator/tests/manager/manager_test_support.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "engine/core/engine_window.h"
 
 namespace quillon {
@@ -219,6 +221,22 @@ TEST_F(OutIndicatorPaneTest, NoDataTextTakesAtMostTwoLines) {
         drawn(QStringLiteral("暂无数据暂无数据暂无数据暂无数据暂无数据暂无数据暂无数据"));
     EXPECT_GT(longText.height(), single.height() * 3 / 2) << "broken into lines";
     EXPECT_LT(longText.height(), single.height() * 3) << "no more than two";
+}
+
+// The panes of the indicators named in Chinese read in the window's language in every look:
+// the title, the no-data text and the buttons.
+TEST_F(OutIndicatorPaneTest, PanesReadInTheWindowsLanguage) {
+    testing::forEachWindowLook(
+        w_.scope, *w_.engine, [&](const testing::WindowLook&, intl::ScreenLanguageCheck& check) {
+            for (const T type : {T::TradeVolume, T::Tdcmp}) {
+                SCOPED_TRACE(toString(type));
+                OutIndicatorBaseWidget* pane = makePane(type);
+                EXPECT_FALSE(intl::PaintedTexts::of(*pane).isEmpty()) << "a title at least";
+                EXPECT_EQ(check.faults(*pane, "pane"), "");
+                delete pane;
+                manager_->removeAllIndicator(false);
+            }
+        });
 }
 
 }  // namespace

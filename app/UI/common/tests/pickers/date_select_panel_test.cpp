@@ -3,11 +3,14 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/UI/ChartWindow/tests/window_looks.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/hover_light.h"
 #include "app/UI/common/buttons/label_button.h"
 #include "app/UI/common/popups/date_select_panel.h"
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
+#include "app/generated/l10n/language_switch.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon {
 namespace {
@@ -27,6 +30,7 @@ class DatePanelTest : public PickersTest {
   protected:
     void SetUp() override {
         PickersTest::SetUp();
+        intl::applyLanguage(1);
         setServerClock(QDate(2024, 12, 20));
     }
     DateSelectPanel* panel(std::optional<QDateTime> initial = std::nullopt, bool hide = false) {
@@ -171,6 +175,19 @@ TEST_F(DatePanelTest, DisplayTimeZoneDecidesToday) {
     EXPECT_EQ(DateSelectPanel::currentTime().time(), QTime(0, 30));
     DateSelectPanel* p = panel();
     EXPECT_EQ(p->lookOf(indexOf(*p, QDate(2024, 12, 21))), Look::selected);
+}
+
+// The month and the weekday heads read in the window's language in every look; the days are
+// figures.
+TEST_F(DatePanelTest, TheMonthAndTheWeekdaysReadInTheWindowsLanguage) {
+    testing::forEachWindowLook(
+        scope_, *engine_, [&](const testing::WindowLook& look, intl::ScreenLanguageCheck& check) {
+            DateSelectPanel* p = panel();
+            EXPECT_EQ(p->title(), look.language == 0 ? QStringLiteral("2024 / 12")
+                                                     : QString::fromUtf8("2024年12月"));
+            EXPECT_EQ(check.faults(*p, "date panel"), "");
+            delete p;
+        });
 }
 
 }  // namespace
