@@ -51,6 +51,8 @@ void ReceivePath::onBody(std::span<const std::uint8_t> body) {
         const auto low = static_cast<std::uint8_t>(body[0] ^ (key ? key[0] : 0));
         const auto high = static_cast<std::uint8_t>(body[1] ^ (key ? key[1] : 0));
         if (low == 0x01 && high == 0x00) {
+            // The queues are let go first: a log sink may call back into the library.
+            batch_.flush();
             logLine(LogLevel::Info, "server reply check connection.");
             return;
         }
