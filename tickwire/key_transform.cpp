@@ -32,32 +32,46 @@ void applyKeyTransform(std::span<std::uint8_t> bytes, std::string_view key) {
 KeyPattern::KeyPattern(std::string_view key) {
     if (key.empty()) return;
     const std::size_t copies = (kPatternMinimum + key.size() - 1) / key.size();
-    pattern_.reserve(copies * key.size());
-    for (std::size_t c = 0; c < copies; ++c)
-        pattern_.insert(pattern_.end(), key.begin(), key.end());
+    period_ = copies * key.size();
+    pattern_.resize(period_ + kSlack);
+    for (std::size_t i = 0; i < pattern_.size(); ++i)
+        pattern_[i] = static_cast<std::uint8_t>(key[i % key.size()]);
 }
 
 void KeyPattern::apply(std::span<std::uint8_t> bytes) const {
-    const std::size_t period = pattern_.size();
-    if (period == 0) return;
+    copy(bytes.data(), bytes);
+}
+
+void KeyPattern::copy(std::uint8_t* to, std::span<const std::uint8_t> from) const {
+    const std::size_t size = from.size();
+    if (period_ == 0) {
+        if (size != 0 && to != from.data()) std::memmove(to, from.data(), size);
+        return;
+    }
+    const std::uint8_t* in = from.data();
     const std::uint8_t* pattern = pattern_.data();
-    for (std::size_t done = 0; done < bytes.size(); done += period) {
-        std::uint8_t* run = bytes.data() + done;
-        const std::size_t length = std::min(period, bytes.size() - done);
-        std::size_t i = 0;
-        // Sixteen bytes at a time as two words; the copies compile to plain loads and stores.
-        for (; i + 16 <= length; i += 16) {
+    std::size_t i = 0;
+    std::size_t phase = 0;
+    // Runs of 16 bytes at a time as two words, each run ending where the phase passes the period
+    // (the slack lets its last chunk cross the period's end), so no chunk waits on the one
+    // before.
+    while (size - i >= 16) {
+        const std::size_t chunks = std::min((size - i) / 16, (period_ - phase + 15) / 16);
+        for (std::size_t c = 0; c < chunks; ++c) {
             std::uint64_t body[2];
             std::uint64_t key[2];
-            std::memcpy(body, run + i, 16);
-            std::memcpy(key, pattern + i, 16);
+            std::memcpy(body, in + i + 16 * c, 16);
+            std::memcpy(key, pattern + phase + 16 * c, 16);
             body[0] ^= key[0];
             body[1] ^= key[1];
-            std::memcpy(run + i, body, 16);
+            std::memcpy(to + i + 16 * c, body, 16);
         }
-        for (; i < length; ++i)
-            run[i] ^= pattern[i];
+        i += 16 * chunks;
+        phase += 16 * chunks;
+        if (phase >= period_) phase -= period_;
     }
+    for (; i < size; ++i, ++phase)
+        to[i] = static_cast<std::uint8_t>(in[i] ^ pattern[phase]);
 }
 
 }  // namespace tickwire

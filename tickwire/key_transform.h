@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -19,18 +20,27 @@ std::string socketKeyText(std::uint32_t value);
 void applyKeyTransform(std::span<std::uint8_t> bytes, std::string_view key);
 
 // The same transform for the receive path: the key repeated to a whole number of copies of at
-// least 256 bytes, so a body is XORed in straight runs the compiler turns into vector code.
-// Built once per socket key.
+// least 256 bytes (the period), followed by kSlack bytes more of the cycle, so that any 16 bytes
+// from a position inside the period can be loaded at once. Built once per socket key.
 class KeyPattern {
   public:
+    static constexpr std::size_t kSlack = 16;
+
     KeyPattern() = default;
     explicit KeyPattern(std::string_view key);
 
-    bool empty() const { return pattern_.empty(); }
+    bool empty() const { return period_ == 0; }
+    // Byte i of a body is XORed with data()[i % period()]; data() holds period() + kSlack bytes.
+    std::size_t period() const { return period_; }
+    const std::uint8_t* data() const { return pattern_.data(); }
     void apply(std::span<std::uint8_t> bytes) const;
+    // `from` XORed into `to` (from.size() bytes; the two may be the same place); with an empty
+    // key a plain copy.
+    void copy(std::uint8_t* to, std::span<const std::uint8_t> from) const;
 
   private:
     std::vector<std::uint8_t> pattern_;
+    std::size_t period_ = 0;
 };
 
 }  // namespace tickwire

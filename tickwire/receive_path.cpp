@@ -27,7 +27,7 @@ void ReceivePath::reset() {
     fault_ = Result::Ok;
 }
 
-void ReceivePath::onBody(std::span<std::uint8_t> body) {
+void ReceivePath::onBody(std::span<const std::uint8_t> body) {
     // After a fault the rest of the read is dropped; the connection closes.
     if (fault_ != Result::Ok) return;
     // Empty frames only prove the gateway is alive.
@@ -45,12 +45,19 @@ void ReceivePath::onBody(std::span<std::uint8_t> body) {
         listener_.onSocketKey(*value, key_);
         return;
     }
-    if (keyed_) pattern_.apply(body);
-    if (body.size() >= 2 && body[0] == 0x01 && body[1] == 0x00) {
-        logLine(LogLevel::Info, "server reply check connection.");
-        return;
+    // The body is un-keyed as it is copied into the queues; only its opcode is looked at here.
+    if (body.size() >= 2) {
+        const std::uint8_t* key = pattern_.empty() ? nullptr : pattern_.data();
+        const auto low = static_cast<std::uint8_t>(body[0] ^ (key ? key[0] : 0));
+        const auto high = static_cast<std::uint8_t>(body[1] ^ (key ? key[1] : 0));
+        if (low == 0x01 && high == 0x00) {
+            // The queues are let go first: a log sink may call back into the library.
+            batch_.flush();
+            logLine(LogLevel::Info, "server reply check connection.");
+            return;
+        }
     }
-    batch_.add(body);
+    batch_.add(body, pattern_);
 }
 
 }  // namespace tickwire

@@ -33,7 +33,8 @@ class ReceivePath {
 
     // Stops at the first fault; the connection must then close and reset.
     Result feed(std::span<const std::uint8_t> bytes);
-    // The same over bytes it may change: whole frames are untransformed where they lie.
+    // The same over a read buffer of the caller's: whole frames are taken from where they lie,
+    // only frames split across reads pass through the unpacker.
     Result feedInPlace(std::span<std::uint8_t> bytes);
     // A new connection: no key, nothing buffered.
     void reset();
@@ -41,12 +42,12 @@ class ReceivePath {
     const std::string& key() const { return key_; }
 
   private:
-    void onBody(std::span<std::uint8_t> body);
+    void onBody(std::span<const std::uint8_t> body);
     Result finish(FrameUnpacker::Result unpacked);
 
     bool keyed_;
     ReceiveListener& listener_;
-    // Bodies of one feed reach the queues together, when it returns.
+    // Bodies of one feed go straight into the queues, which show them together when it returns.
     DeliveryBatch batch_;
     FrameUnpacker unpacker_;
     std::string key_;

@@ -24,15 +24,17 @@ std::uint16_t headerSender(const std::uint8_t* header) {
     return sender;
 }
 
-void writeRecord(std::uint8_t* at, std::span<const std::uint8_t> body, std::uint16_t sender) {
+void writeRecord(std::uint8_t* at, std::span<const std::uint8_t> body, std::uint16_t sender,
+                 const KeyPattern& key) {
     const auto length = static_cast<std::uint32_t>(body.size());
     std::memcpy(at, &length, sizeof length);
     std::memcpy(at + 4, &sender, sizeof sender);
     at[6] = 0;
     at[7] = 0;
-    std::memcpy(at + RecordWriter::kHeaderSize, body.data(), body.size());
-    const std::size_t end = RecordWriter::kHeaderSize + body.size();
-    std::memset(at + end, 0, RecordWriter::recordSize(body.size()) - end);
+    // The padding is zero: the last word first, then the body over it.
+    const std::uint64_t zero = 0;
+    std::memcpy(at + RecordWriter::recordSize(body.size()) - sizeof zero, &zero, sizeof zero);
+    key.copy(at + RecordWriter::kHeaderSize, body);
 }
 
 // Copies a run of records into a block with stores that bypass the writer's cache. The block was
@@ -65,11 +67,12 @@ void fenceStreamedStores() {
 
 }  // namespace
 
-bool RecordWriter::add(std::span<const std::uint8_t> body, std::uint16_t sender) {
+bool RecordWriter::add(std::span<const std::uint8_t> body, std::uint16_t sender,
+                       const KeyPattern& key) {
     if (!accepts(body)) return false;
     const std::size_t size = recordSize(body.size());
     if (bytes_.size() < size_ + size) bytes_.resize(std::max(2 * bytes_.size(), size_ + size));
-    writeRecord(bytes_.data() + size_, body, sender);
+    writeRecord(bytes_.data() + size_, body, sender, key);
     size_ += size;
     return true;
 }
@@ -119,15 +122,39 @@ void CPacketMgr::makeRoom(std::size_t bytes) {
     if (write_.offset + bytes <= write_.block->capacity) return;
     Block* next = takeSpare(bytes);
     // The filled mark first: a reader that sees the next block knows this one's end for good.
-    fenceStreamedStores();
-    write_.block->filled.store(write_.offset, std::memory_order_release);
+    publish();
     write_.block->next.store(next, std::memory_order_release);
     write_ = {next, 0};
 }
 
+void CPacketMgr::publish() {
+    fenceStreamedStores();
+    write_.block->filled.store(write_.offset, std::memory_order_release);
+}
+
+void CPacketMgr::beginWrite() {
+    pendingMutex_.lock();
+}
+
+void CPacketMgr::endWrite() {
+    publish();
+    pendingMutex_.unlock();
+}
+
 void CPacketMgr::pushRecords(std::span<const std::uint8_t> records) {
     if (records.empty()) return;
-    std::lock_guard lock(pendingMutex_);
+    beginWrite();
+    append(records);
+    endWrite();
+}
+
+void CPacketMgr::append(std::span<const std::uint8_t> records) {
+    // Mostly the whole run fits the block, and its records need not be walked.
+    if (write_.offset + records.size() <= write_.block->capacity) {
+        copyIntoBlock(write_.block->data() + write_.offset, records.data(), records.size());
+        write_.offset += records.size();
+        return;
+    }
     std::size_t at = 0;
     while (at < records.size()) {
         // The longest run of whole records the block still takes, in one copy.
@@ -146,8 +173,6 @@ void CPacketMgr::pushRecords(std::span<const std::uint8_t> records) {
         write_.offset += end - at;
         at = end;
     }
-    fenceStreamedStores();
-    write_.block->filled.store(write_.offset, std::memory_order_release);
 }
 
 bool CPacketMgr::pushPending(std::span<const std::uint8_t> body, std::uint16_t sender) {
@@ -155,7 +180,7 @@ bool CPacketMgr::pushPending(std::span<const std::uint8_t> body, std::uint16_t s
     const std::size_t size = RecordWriter::recordSize(body.size());
     std::lock_guard lock(pendingMutex_);
     makeRoom(size);
-    writeRecord(write_.block->data() + write_.offset, body, sender);
+    writeRecord(write_.block->data() + write_.offset, body, sender, KeyPattern());
     write_.offset += size;
     write_.block->filled.store(write_.offset, std::memory_order_release);
     return true;
@@ -276,14 +301,32 @@ void postStatus(QueueMap& map, std::uint16_t socketId, std::uint16_t status) {
     deliver(map, body, socketId);
 }
 
-void DeliveryBatch::flush() {
-    if (records_.empty()) return;
-    {
-        std::lock_guard lock(map_.mutex);
+void DeliveryBatch::add(std::span<const std::uint8_t> body, const KeyPattern& key) {
+    if (!RecordWriter::accepts(body)) return;
+    if (!records_.empty() && records_.size() + RecordWriter::recordSize(body.size()) > kStageBytes)
+        sendStage();
+    records_.add(body, socketId_, key);
+}
+
+void DeliveryBatch::sendStage() {
+    if (!holding_) {
+        map_.mutex.lock();
         for (auto& [key, queue] : map_.queues)
-            queue->pushRecords(records_.bytes());
+            queue->beginWrite();
+        holding_ = true;
     }
+    for (auto& [key, queue] : map_.queues)
+        queue->append(records_.bytes());
     records_.clear();
+}
+
+void DeliveryBatch::flush() {
+    if (!records_.empty()) sendStage();
+    if (!holding_) return;
+    for (auto& [key, queue] : map_.queues)
+        queue->endWrite();
+    map_.mutex.unlock();
+    holding_ = false;
 }
 
 }  // namespace tickwire

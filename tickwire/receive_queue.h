@@ -10,14 +10,15 @@
 #include <span>
 #include <vector>
 
+#include "tickwire/key_transform.h"
 #include "tickwire/msg_packet.h"
 #include "tickwire/short_mutex.h"
 
 namespace tickwire {
 
 // Messages laid out back to back as the queues store them: an 8-byte header (body length, sender)
-// and the body, padded to 8 bytes. A read's messages are written once in this form and copied to
-// every queue in one piece.
+// and the body, padded to 8 bytes. A read's messages are written in this form a few kilobytes at a
+// time, and each run is copied to every queue in one piece.
 class RecordWriter {
   public:
     static constexpr std::size_t kHeaderSize = 8;
@@ -32,9 +33,12 @@ class RecordWriter {
         return body.size() >= 2 && body.size() < ByteBuffer::kMaxLength;
     }
 
-    // False, with nothing added, for a body accepts() refuses.
-    bool add(std::span<const std::uint8_t> body, std::uint16_t sender);
+    // False, with nothing added, for a body accepts() refuses. The body is XORed with `key` as it
+    // is copied (an empty key copies it as it is); the caller's bytes stay as they are.
+    bool add(std::span<const std::uint8_t> body, std::uint16_t sender,
+             const KeyPattern& key = KeyPattern());
     std::span<const std::uint8_t> bytes() const { return {bytes_.data(), size_}; }
+    std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     // Keeps the storage.
     void clear() { size_ = 0; }
@@ -51,12 +55,12 @@ struct QueuedMessage {
 };
 
 // The receive queue of one window key: pending messages oldest first, copied into a chain of byte
-// blocks by the sockets' I/O threads and read where they lie by the pop side. The writers (several
-// sockets may fill one queue) take the pending mutex once per read and then tell the reader how
-// far the block is filled with one release store; the reader keeps its own position and reads
-// the filled mark only when it has caught up, so no per-message lock or atomic is shared between
-// the two sides. A full block is chained to the next and, once read, goes back to the pool of
-// spare blocks, which never shrinks: a queue in steady use allocates nothing. Lock order: take
+// blocks by the sockets' I/O threads and read where they lie by the pop side. A writer (several
+// sockets may fill one queue) holds the pending mutex for a whole read's messages and then tells
+// the reader how far the block is filled with one release store; the reader keeps its own position
+// and reads the filled mark only when it has caught up, so no per-message lock or atomic is shared
+// between the two sides. A full block is chained to the next and, once read, goes back to the pool
+// of spare blocks, which never shrinks: a queue in steady use allocates nothing. Lock order: take
 // mutex, pending mutex, pool mutex (a writer that needs a block takes a spare under its pending
 // mutex).
 class CPacketMgr {
@@ -69,8 +73,13 @@ class CPacketMgr {
     CPacketMgr(const CPacketMgr&) = delete;
     CPacketMgr& operator=(const CPacketMgr&) = delete;
 
-    // Appends the records of `records` (RecordWriter's form), oldest first.
+    // Appends the records of `records` (RecordWriter's form), oldest first, as a run of its own.
     void pushRecords(std::span<const std::uint8_t> records);
+    // The same in several pieces: the pending mutex is held from beginWrite() to endWrite(), and
+    // the pop side sees the pieces' messages from endWrite() on.
+    void beginWrite();
+    void append(std::span<const std::uint8_t> records);
+    void endWrite();
     // One message; false when the body is refused.
     bool pushPending(std::span<const std::uint8_t> body, std::uint16_t sender);
 
@@ -98,6 +107,8 @@ class CPacketMgr {
     // Under the pending mutex: room for `bytes` more at the write position, chaining a new block
     // when the current one cannot take them.
     void makeRoom(std::size_t bytes);
+    // Under the pending mutex: the filled mark moves to the write position.
+    void publish();
     Block* takeSpare(std::size_t capacity);
     // Under the take mutex: the oldest message left, or null; passes the messages marked
     // discarded and moves on to the next block when one is read to its end.
@@ -148,9 +159,11 @@ struct QueueMap {
 void deliver(QueueMap& map, std::span<const std::uint8_t> body, std::uint16_t socketId);
 void postStatus(QueueMap& map, std::uint16_t socketId, std::uint16_t status);
 
-// The bodies of one read on their way to every queue of a map: written once in the queues' form
-// without any lock, then copied into each queue by flush(). Kept by its owner across reads, so
-// its storage is reused.
+// The bodies of one read on their way to every queue of a map: un-keyed into the queues' form in a
+// stage small enough to stay in the first-level cache, and each full stage copied into every
+// queue. The map's mutex and every queue's pending mutex (in key order, the same in every map) are
+// taken at the first copy and held until flush(), so the pop side sees a read's messages at once.
+// Kept by its owner across reads, so its storage is reused.
 class DeliveryBatch {
   public:
     DeliveryBatch(QueueMap& map, std::uint16_t socketId) : map_(map), socketId_(socketId) {}
@@ -158,16 +171,23 @@ class DeliveryBatch {
     DeliveryBatch& operator=(const DeliveryBatch&) = delete;
     ~DeliveryBatch() { flush(); }
 
+    // Bytes staged before they go to the queues; a larger message is staged alone.
+    static constexpr std::size_t kStageBytes = 4096;
+
     // The same rules as deliver(): an empty body is nothing, one shorter than the opcode is
-    // dropped.
-    void add(std::span<const std::uint8_t> body) { records_.add(body, socketId_); }
-    // Queues what was added. Takes the map's mutex, then each queue's pending mutex.
+    // dropped. The body is XORed with `key` on the way.
+    void add(std::span<const std::uint8_t> body, const KeyPattern& key = KeyPattern());
+    // Queues what was added and lets the queues go.
     void flush();
 
   private:
+    // Copies the stage into every queue, taking the queues at the first copy of a read.
+    void sendStage();
+
     QueueMap& map_;
     const std::uint16_t socketId_;
     RecordWriter records_;
+    bool holding_ = false;
 };
 
 }  // namespace tickwire

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <set>
-#include <shared_mutex>
 #include <span>
 #include <vector>
 
 #include "tickwire/connection.h"
+#include "tickwire/read_mostly_lock.h"
 #include "tickwire/tickwire.h"
 
 namespace tickwire {
@@ -40,7 +40,7 @@ class SocketList {
     client_socket_service* find(std::int32_t socketId);
 
     const ConnectionSettings settings_;
-    std::shared_mutex mutex_;
+    ReadMostlyLock mutex_;
     std::vector<std::unique_ptr<client_socket_service>> sockets_;
     std::set<std::int32_t> keys_;
 };

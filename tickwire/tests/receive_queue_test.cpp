@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <thread>
 
 #include "loopback_util.h"
@@ -211,6 +212,119 @@ TEST(PacketQueue, RefusesBodiesAMessageBufferRefuses) {
     EXPECT_EQ(queue.pendingCount(), 0u);
 }
 
+// The receive path over plain byte spans, as a fuzzer drives it.
+class RecordingListener : public ReceiveListener {
+  public:
+    void onSocketKey(std::uint32_t value, const std::string& key) override {
+        keys.emplace_back(value, key);
+    }
+    std::vector<std::pair<std::uint32_t, std::string>> keys;
+};
+
+// Bodies are XORed with the key while they are copied into the block, in 16- and 8-byte stores:
+// every tail length, a start on either half of 16 bytes, runs across the pattern's period, and no
+// key at all must give the cyclic XOR of the bytes handed in.
+TEST(PacketQueue, WritesEveryBodyLengthAtEitherAlignmentKeyedOrPlain) {
+    std::vector<std::size_t> lengths;
+    for (std::size_t length = 2; length <= 40; ++length)
+        lengths.push_back(length);
+    for (const std::size_t length :
+         {63, 64, 65, 255, 256, 257, 258, 259, 260, 261, 262, 519, 520, 521,
+          static_cast<int>(kMaxBodyLength), static_cast<int>(ByteBuffer::kMaxLength - 1)})
+        lengths.push_back(length);
+    for (const std::string key : {"", "0", "12", "1234567", "4294967295"}) {
+        SCOPED_TRACE("key '" + key + "'");
+        const KeyPattern pattern(key);
+        CPacketMgr queue;
+        RecordWriter records;
+        std::vector<Bytes> expected;
+        for (const std::size_t length : lengths) {
+            const Bytes body = numberedBody(static_cast<std::uint32_t>(length), length);
+            Bytes plain = body;
+            applyKeyTransform(plain, key);
+            // The second copy starts on the other half of 16 bytes from the first.
+            for (int copy = 0; copy < 2; ++copy) {
+                if (copy == 1 && RecordWriter::recordSize(length) % 16 == 0) {
+                    EXPECT_TRUE(records.add(Bytes(10, 0x5A), 3002));
+                    expected.push_back(Bytes(10, 0x5A));
+                }
+                EXPECT_TRUE(records.add(body, 3002, pattern));
+                expected.push_back(plain);
+            }
+        }
+        queue.pushRecords(records.bytes());
+        std::set<std::uintptr_t> halves;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_TRUE(queue.popInto([&](const QueuedMessage& message) {
+                EXPECT_EQ(message.sender, 3002);
+                EXPECT_TRUE(std::equal(message.bytes.begin(), message.bytes.end(),
+                                       expected[i].begin(), expected[i].end()))
+                    << "message " << i << ", " << expected[i].size() << " bytes";
+                halves.insert(reinterpret_cast<std::uintptr_t>(message.bytes.data()) % 16);
+                return true;
+            }));
+        }
+        EXPECT_EQ(halves.size(), 2u);
+        EXPECT_FALSE(queue.popPending());
+    }
+}
+
+// Frames split across reads anywhere, and a record that ends a block exactly, just fits or just
+// misses: both queues of the map get every body whole, un-keyed and in order.
+TEST(ReceivePathBytes, FramesAcrossReadsAndBlockEndsArriveWholeInEveryQueue) {
+    const std::string key = "4294967295";
+    // 1500 records of 72 bytes leave 23072 bytes of the first block.
+    constexpr std::size_t kQuotes = 1500;
+    static_assert(CPacketMgr::kBlockBytes - kQuotes * RecordWriter::recordSize(64) == 23072);
+    struct Case {
+        std::size_t fillerBody;
+        std::size_t readSize;
+    };
+    const Case cases[] = {
+        {23064, 1},     {23064, 4093}, {23064, 65536}, {23057, 7},
+        {23057, 65536}, {23065, 4093}, {23065, 1},     {23056, 65536},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "filler " << c.fillerBody << " bytes, reads of " << c.readSize);
+        std::vector<Bytes> bodies;
+        for (std::uint32_t i = 0; i < kQuotes; ++i)
+            bodies.push_back(numberedBody(i, 64));
+        bodies.push_back(numberedBody(kQuotes, c.fillerBody));
+        for (std::uint32_t i = 0; i < 800; ++i)
+            bodies.push_back(numberedBody(kQuotes + 1 + i, std::min(sizeOf(i), kMaxBodyLength)));
+        Bytes stream{0x00, 0x06, 0xFF, 0xFF, 0xFF, 0xFF};
+        for (Bytes body : bodies) {
+            applyKeyTransform(body, key);
+            ASSERT_TRUE(encodeFrame(body, stream));
+        }
+
+        QueueMap map;
+        map.queues[0] = std::make_shared<CPacketMgr>();
+        map.queues[3] = std::make_shared<CPacketMgr>();
+        RecordingListener listener;
+        ReceivePath path(true, 60002, map, listener);
+        for (std::size_t at = 0; at < stream.size(); at += c.readSize) {
+            Bytes read(stream.begin() + static_cast<std::ptrdiff_t>(at),
+                       stream.begin() +
+                           static_cast<std::ptrdiff_t>(std::min(stream.size(), at + c.readSize)));
+            ASSERT_EQ(path.feedInPlace(read), ReceivePath::Result::Ok) << at;
+        }
+        ASSERT_EQ(listener.keys.size(), 1u);
+        EXPECT_EQ(listener.keys[0].second, key);
+        for (auto& [number, queue] : map.queues) {
+            SCOPED_TRACE(number);
+            for (std::size_t i = 0; i < bodies.size(); ++i) {
+                auto packet = queue->popPending();
+                ASSERT_TRUE(packet) << i;
+                ASSERT_EQ(Bytes(packet->bytes().begin(), packet->bytes().end()), bodies[i]) << i;
+                EXPECT_EQ(packet->sender(), 60002);
+            }
+            EXPECT_FALSE(queue->popPending());
+        }
+    }
+}
+
 // A writer and a reader on their own threads, the writer always ahead by many blocks or just
 // one message: every message arrives once, whole and in order.
 TEST(PacketQueue, OneWriterOneReaderAcrossBlocks) {
@@ -245,15 +359,6 @@ TEST(PacketQueue, OneWriterOneReaderAcrossBlocks) {
     EXPECT_EQ(next, kMessages);
     EXPECT_FALSE(queue.popPending());
 }
-
-// The receive path over plain byte spans, as a fuzzer drives it.
-class RecordingListener : public ReceiveListener {
-  public:
-    void onSocketKey(std::uint32_t value, const std::string& key) override {
-        keys.emplace_back(value, key);
-    }
-    std::vector<std::pair<std::uint32_t, std::string>> keys;
-};
 
 TEST(ReceivePathBytes, TakesKeyThenReversesTransformAndDropsOpcodeOne) {
     QueueMap map;

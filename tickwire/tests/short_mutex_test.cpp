@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <mutex>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
 #include "loopback_util.h"
+#include "tickwire/read_mostly_lock.h"
 #include "tickwire/short_mutex.h"
 
 namespace tickwire::testing {
@@ -53,6 +55,87 @@ TEST(ShortMutex, WakesThreadsThatWentToSleepWaiting) {
         waiter.join();
     EXPECT_TRUE(mutex.try_lock());
     mutex.unlock();
+}
+
+// Writers change two values that readers must always find equal; writers count their rounds in
+// plain variables, which only the lock keeps whole.
+TEST(ReadMostlyLock, WritersKeepOutReadersAndEachOther) {
+    constexpr int kWriters = 2;
+    constexpr int kReaders = 4;
+    constexpr int kRounds = 20000;
+    ReadMostlyLock lock;
+    long first = 0;
+    long second = 0;
+    std::atomic<bool> writing{true};
+    std::atomic<long> torn{0};
+    std::atomic<long> reads{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kReaders; ++t) {
+        threads.emplace_back([&] {
+            while (writing.load(std::memory_order_relaxed)) {
+                std::shared_lock shared(lock);
+                if (first != second) torn.fetch_add(1);
+                reads.fetch_add(1, std::memory_order_relaxed);
+            }
+        });
+    }
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kWriters; ++t) {
+        writers.emplace_back([&] {
+            for (int i = 0; i < kRounds; ++i) {
+                std::unique_lock exclusive(lock);
+                ++first;
+                if (i % 64 == 0) std::this_thread::yield();
+                ++second;
+            }
+        });
+    }
+    for (auto& writer : writers)
+        writer.join();
+    writing.store(false);
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(first, long{kWriters} * kRounds);
+    EXPECT_EQ(second, first);
+}
+
+// A writer waits for the reader inside; a reader that comes while the writer waits or works is
+// not let in before the writer has left, and both get through once the way is clear.
+TEST(ReadMostlyLock, AWriterWaitsForTheReaderInsideAndLaterReadersForIt) {
+    ReadMostlyLock lock;
+    lock.lock_shared();
+    std::atomic<bool> writerIn{false};
+    std::atomic<bool> writerDone{false};
+    std::atomic<bool> readerSawWriter{false};
+    std::atomic<bool> readerDone{false};
+    std::thread writer([&] {
+        std::unique_lock exclusive(lock);
+        writerIn.store(true);
+        std::this_thread::sleep_for(20ms);
+        writerIn.store(false);
+        writerDone.store(true);
+    });
+    std::this_thread::sleep_for(30ms);
+    std::thread lateReader([&] {
+        std::shared_lock shared(lock);
+        readerSawWriter.store(writerIn.load());
+        readerDone.store(true);
+    });
+    std::this_thread::sleep_for(30ms);
+    EXPECT_FALSE(writerIn.load());
+    EXPECT_FALSE(writerDone.load());
+    lock.unlock_shared();
+    EXPECT_TRUE(waitUntil([&] { return writerDone.load() && readerDone.load(); }));
+    writer.join();
+    lateReader.join();
+    EXPECT_FALSE(readerSawWriter.load());
+    // Free again for both kinds.
+    lock.lock_shared();
+    lock.unlock_shared();
+    lock.lock();
+    lock.unlock();
 }
 
 }  // namespace
