@@ -23,6 +23,9 @@
 // profiler counting one of them: valgrind --tool=callgrind --toggle-collect='*Chart::frame*'.
 // QUILLON_PAINT_BENCH_SHOTS=<folder> saves one frame of each history as a PNG there, to compare
 // pictures before and after a change of the painting.
+// QUILLON_PAINT_BENCH_SCROLL=1 moves the view by a bar before every frame (the placement is not
+// timed), as while the user drags the chart: no frame finds the lines where the one before put
+// them.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -130,6 +133,14 @@ class Chart {
         delete &engine_;
     }
     engine::Engine& engine() { return engine_; }
+    // A bar to the left and back by turns, the averages following the bars.
+    void scroll() {
+        engine::Engine::Scope scope(engine_);
+        scrolled_ = !scrolled_;
+        chart_->fOffsetX += scrolled_ ? -chart_->fSpaceX : chart_->fSpaceX;
+        view_->getNeedDrawKLine();
+        view_->updateExternalPos();
+    }
     // Out of line, and apart from the warm-up, so that a profiler can count the measured
     // frames alone (valgrind --toggle-collect='*Chart::frame*').
     [[gnu::noinline]] void frame() { draw(); }
@@ -158,6 +169,7 @@ class Chart {
     std::unique_ptr<CandlePainter> painter_;
     QImage& image_;
     double clearMs_ = 0;
+    bool scrolled_ = false;
 };
 
 // What one frame cost.
@@ -311,11 +323,14 @@ int main(int argc, char** argv) {
     }
     // The rounds' large/small ratios of the CPU and the wall time, and their reference times.
     std::vector<double> cpuRatio, wallRatio, reference;
+    const bool scroll = std::getenv("QUILLON_PAINT_BENCH_SCROLL") != nullptr;
+    if (scroll) std::printf("the view moves by a bar before every frame\n");
     for (int round = 0; round < rounds; ++round) {
         reference.push_back(referenceMs());
         const bool forward = round % 2 == 0;
         for (std::size_t i = 0; i < histories.size(); ++i) {
             History& h = histories[forward ? i : histories.size() - 1 - i];
+            if (scroll) h.chart->scroll();
             h.frames.push_back(timedFrame(*h.chart));
         }
         if (histories.size() == 2) {

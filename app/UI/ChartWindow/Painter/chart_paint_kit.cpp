@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <tuple>
 #include <utility>
@@ -295,19 +296,30 @@ constexpr std::size_t kPalettes = 32;
 }  // namespace
 
 bool ThinLines::begin(QPainter& painter, double top) {
-    clear();
+    added_ = 0;
     pixels_ = nullptr;
     const auto target = directTarget(painter);
-    if (!target || target->image->width() > kFar || target->image->height() > kFar) return false;
+    if (!target || target->image->width() > kFar || target->image->height() > kFar) {
+        clear();
+        return false;
+    }
     QImage& image = *target->image;
+    // The pieces lie where the clip and the translation put them.
+    if (QPointF(target->shift) != shift_ || target->clip != clip_ || image.size() != imageSize_)
+        changed_ = true;
     shift_ = target->shift;
     clip_ = target->clip;
+    imageSize_ = image.size();
     top_ = top + target->shift.y();
     pixels_ = reinterpret_cast<std::uint32_t*>(image.bits());
     stride_ = image.bytesPerLine() / 4;
     bands_.resize(static_cast<std::size_t>(image.height() / kBandRows + 1));
-    // A chart's few line colours stay from frame to frame; a long run of others starts over.
-    if (palettes_.size() > kPalettes) palettes_.clear();
+    // A chart's few line colours stay from frame to frame; a long run of others starts over,
+    // and the pieces name their colours by place.
+    if (palettes_.size() > kPalettes) {
+        palettes_.clear();
+        changed_ = true;
+    }
     return true;
 }
 
@@ -323,10 +335,17 @@ std::uint32_t ThinLines::paletteOf(std::uint32_t argb) {
     return static_cast<std::uint32_t>(palettes_.size() - 1);
 }
 
-void ThinLines::clear() {
+void ThinLines::dropPieces() {
     for (std::size_t b = 0; b < used_ && b < bands_.size(); ++b)
         bands_[b].clear();
     used_ = 0;
+}
+
+void ThinLines::clear() {
+    dropPieces();
+    lines_.clear();
+    added_ = 0;
+    changed_ = true;
 }
 
 bool ThinLines::add(std::span<const QPointF> points, const QPen& pen) {
@@ -334,58 +353,93 @@ bool ThinLines::add(std::span<const QPointF> points, const QPen& pen) {
     if (!pixels_ || pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern ||
         (pen.widthF() != 0 && pen.widthF() != 1) || colour.alpha() != 0xffff)
         return false;
-    // Inside the clip the engine clips no segment before stepping along it.
-    const double left = clip_.left(), right = clip_.right() + 1.0;
-    const double top = std::max<double>(clip_.top(), top_ + 2), bottom = clip_.bottom() + 1.0;
-    for (const QPointF& p : points) {
-        const double x = p.x() + shift_.x(), y = p.y() + shift_.y();
-        if (!(x >= left && x <= right && y >= top && y <= bottom)) return false;
+    // Inside the clip the engine clips no segment before stepping along it. One plain pass, which
+    // the compiler does in vector steps.
+    const double left = clip_.left() - shift_.x(), right = clip_.right() + 1.0 - shift_.x();
+    const double top = std::max<double>(clip_.top(), top_ + 2) - shift_.y(),
+                 bottom = clip_.bottom() + 1.0 - shift_.y();
+    int within = 1;
+    for (const QPointF& p : points)
+        within &=
+            int{p.x() >= left} & int{p.x() <= right} & int{p.y() >= top} & int{p.y() <= bottom};
+    if (!within) return false;
+    const std::uint32_t argb = colour.toArgb32();
+    // The same line as the frame before at this place keeps its pieces.
+    if (added_ < lines_.size()) {
+        Line& line = lines_[added_];
+        if (!changed_ && line.argb == argb && line.points.size() == points.size() &&
+            std::memcmp(line.points.data(), points.data(), points.size_bytes()) == 0) {
+            ++added_;
+            return true;
+        }
+        line.points.assign(points.begin(), points.end());
+        line.argb = argb;
+    } else {
+        lines_.push_back({{points.begin(), points.end()}, argb});
     }
-    const std::uint32_t color = paletteOf(colour.toArgb32());
-    const auto point = [&](std::size_t i) {
-        return std::pair(toFixed26(points[i].x() + shift_.x()),
-                         toFixed26(points[i].y() + shift_.y()));
-    };
-    auto [x2, y2] = point(0);
+    ++added_;
+    changed_ = true;
+    return true;
+}
+
+void ThinLines::cut(std::span<const QPointF> points, std::uint32_t color) {
+    // In fixed point first, in a pass the compiler does in vector steps.
+    fixed_.resize(points.size() * 2);
+    {
+        int* out = fixed_.data();
+        const double dx = shift_.x(), dy = shift_.y();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            out[2 * i] = toFixed26(points[i].x() + dx);
+            out[2 * i + 1] = toFixed26(points[i].y() + dy);
+        }
+    }
+    // Locals: the segments written might otherwise be the members.
+    const int clipLeft = clip_.left(), clipRight = clip_.right();
+    const int clipTop = clip_.top(), clipBottom = clip_.bottom();
+    std::vector<Segment>* bands = bands_.data();
+    std::size_t used = used_;
+    const int* fixed = fixed_.data();
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const int x1 = x2, y1 = y2;
-        std::tie(x2, y2) = point(i);
+        const int x1 = fixed[2 * i - 2], y1 = fixed[2 * i - 1];
+        const int x2 = fixed[2 * i], y2 = fixed[2 * i + 1];
         Segment s;
-        s.steep = std::abs(x2 - x1) < std::abs(y2 - y1);
-        if (!s.steep && x2 == x1) continue;  // no length: nothing is drawn
-        int a1 = s.steep ? y1 : x1, b1 = s.steep ? x1 : y1;
-        int a2 = s.steep ? y2 : x2, b2 = s.steep ? x2 : y2;
-        s.inc = fixedDiv(b2 - b1, a2 - a1);
+        const bool steep = std::abs(x2 - x1) < std::abs(y2 - y1);
+        if (!steep && x2 == x1) continue;  // no length: nothing is drawn
+        int a1 = steep ? y1 : x1, b1 = steep ? x1 : y1;
+        int a2 = steep ? y2 : x2, b2 = steep ? x2 : y2;
         if (a1 > a2) {
             std::swap(a1, a2);
             std::swap(b1, b2);
         }
+        s.inc = fixedDiv(b2 - b1, a2 - a1);
         s.at = (b1 - 32) * (1 << 10) - ((((a1 & 63) - 32) * s.inc) >> 6);
-        s.from = a1 >> 6;
-        s.to = a2 >> 6;
-        const bool one = s.from == s.to;
+        const int from = a1 >> 6, to = a2 >> 6;
+        s.from = from;
+        s.to = to;
+        const bool one = from == to;
         s.shareStart = static_cast<std::uint8_t>(one ? a2 - a1 : 64 - (a1 & 63));
         s.shareEnd = static_cast<std::uint8_t>(one ? 0 : a2 & 63);
         s.color = color;
+        s.steep = steep;
         // The pixels it may touch, one beyond either end across the line.
-        const int end = s.at + (s.to - s.from) * s.inc;
+        const int end = s.at + (to - from) * s.inc;
         const int minorFirst = (std::min(s.at, end) >> 16) - 1;
         const int minorLast = (std::max(s.at, end) >> 16) + 2;
-        int rowFirst = s.steep ? s.from : minorFirst;
-        int rowLast = s.steep ? s.to : minorLast;
-        const int columnFirst = s.steep ? minorFirst : s.from;
-        const int columnLast = s.steep ? minorLast : s.to;
-        s.inside = columnFirst >= clip_.left() && columnLast <= clip_.right() &&
-                   rowFirst >= clip_.top() && rowLast <= clip_.bottom();
-        rowFirst = std::max(rowFirst, clip_.top());
-        rowLast = std::min(rowLast, clip_.bottom());
+        int rowFirst = steep ? from : minorFirst;
+        int rowLast = steep ? to : minorLast;
+        const int columnFirst = steep ? minorFirst : from;
+        const int columnLast = steep ? minorLast : to;
+        s.inside = columnFirst >= clipLeft && columnLast <= clipRight && rowFirst >= clipTop &&
+                   rowLast <= clipBottom;
+        rowFirst = std::max(rowFirst, clipTop);
+        rowLast = std::min(rowLast, clipBottom);
         if (rowFirst > rowLast) continue;
         const auto lastBand = static_cast<std::size_t>(rowLast / kBandRows);
         for (auto b = static_cast<std::size_t>(rowFirst / kBandRows); b <= lastBand; ++b)
-            bands_[b].push_back(s);
-        used_ = std::max(used_, lastBand + 1);
+            bands[b].push_back(s);
+        used = std::max(used, lastBand + 1);
     }
-    return true;
+    used_ = used;
 }
 
 template <bool Checked>
@@ -471,17 +525,24 @@ void ThinLines::drawBand(const Segment& s, int top, int bottom) const {
 // The band's pieces drawn in the walk itself rather than a call each, which would load the
 // image and the palette anew for every piece.
 [[gnu::flatten]] void ThinLines::flush() {
-    if (pixels_)
-        for (std::size_t b = 0; b < used_; ++b) {
-            const int top = static_cast<int>(b) * kBandRows;
-            for (const Segment& s : bands_[b]) {
-                if (s.inside)
-                    drawBand<false>(s, top, top + kBandRows - 1);
-                else
-                    drawBand<true>(s, top, top + kBandRows - 1);
-            }
+    if (!pixels_) return;
+    if (changed_ || added_ != lines_.size()) {
+        lines_.resize(added_);
+        dropPieces();
+        for (const Line& line : lines_)
+            cut(line.points, paletteOf(line.argb));
+        changed_ = false;
+    }
+    for (std::size_t b = 0; b < used_; ++b) {
+        const int top = static_cast<int>(b) * kBandRows;
+        for (const Segment& s : bands_[b]) {
+            if (s.inside)
+                drawBand<false>(s, top, top + kBandRows - 1);
+            else
+                drawBand<true>(s, top, top + kBandRows - 1);
         }
-    clear();
+    }
+    added_ = 0;
 }
 
 double uiScale() {

@@ -113,7 +113,8 @@ void drawPixelLines(QPainter& painter, std::span<const QLineF> lines, const QCol
 // stroked in turn, but the lines over one band are drawn while its rows are at hand instead of
 // fetching the image's rows once for each line, and without a call and a clip test per pixel.
 // The image and its clip are the painter's at begin(); nothing else may paint where the lines
-// lie before flush().
+// lie before flush(). A frame that adds the lines of the one before in the same place (a chart
+// repainted under a moving crosshair) draws the pieces cut for that one.
 class ThinLines {
   public:
     // Whether the painter paints a premultiplied image under a whole-pixel translation and at
@@ -125,6 +126,7 @@ class ThinLines {
     // fainter): the painter strokes it then.
     bool add(std::span<const QPointF> points, const QPen& pen);
     void flush();
+    // Drops the lines added, and the pieces kept from the frame before.
     void clear();
 
   private:
@@ -157,6 +159,9 @@ class ThinLines {
     template <bool Checked>
     [[gnu::always_inline]] inline void blend(int x, int y, const std::uint32_t* colors,
                                              std::uint32_t coverage) const;
+    // Cuts the line into pieces by band of rows.
+    void cut(std::span<const QPointF> points, std::uint32_t color);
+    void dropPieces();
 
     std::uint32_t* pixels_ = nullptr;
     qsizetype stride_ = 0;
@@ -168,6 +173,17 @@ class ThinLines {
     // drawn: read in turn, not fetched from all over a list of them.
     std::vector<std::vector<Segment>> bands_;
     std::size_t used_ = 0;
+    std::vector<int> fixed_;  // the points of the line being cut, 26.6, x and y in turn
+    // The lines of the frame in the order they were added; the first `added_` are this frame's.
+    // The bands hold their pieces unless `changed_`.
+    struct Line {
+        std::vector<QPointF> points;
+        std::uint32_t argb = 0;
+    };
+    std::vector<Line> lines_;
+    std::size_t added_ = 0;
+    bool changed_ = true;
+    QSize imageSize_;
 };
 
 // The font of the given family and pixel size (already scaled).

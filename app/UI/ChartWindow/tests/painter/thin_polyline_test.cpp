@@ -132,6 +132,125 @@ INSTANTIATE_TEST_SUITE_P(
             "movedAndClipped", QImage::Format_ARGB32_Premultiplied, 1, {3, 4}, {0, 0, 280, 230}}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// A frame after another: the second one's lines, whether the first one's again or changed in
+// any way, against the painter stroking them.
+struct NextFrame {
+    const char* name;
+    // Changes the lines and the painter's place of the second frame.
+    void (*change)(std::vector<std::vector<QPointF>>& lines, std::vector<QColor>& colours,
+                   QPoint& shift, QRectF& clip);
+    // What comes between the two frames.
+    enum class Between {
+        nothing,
+        clear,
+        refusedBegin,
+        beginWithoutFlush
+    } between = Between::nothing;
+};
+
+void sameLines(std::vector<std::vector<QPointF>>&, std::vector<QColor>&, QPoint&, QRectF&) {}
+
+class ThinLinesNextFrame : public ::testing::TestWithParam<NextFrame> {};
+
+TEST_P(ThinLinesNextFrame, PutsDownTheLinesOfThatFrame) {
+    const NextFrame& c = GetParam();
+    std::mt19937 random(11);
+    const QRectF area(2, 2, kWidth - 4, kHeight - 4);
+    std::vector<std::vector<QPointF>> lines;
+    std::vector<QColor> colours;
+    for (int k = 0; k < 4; ++k) {
+        lines.push_back(randomLine(random, k % 2, area));
+        colours.push_back(QColor::fromRgb(random() & 0xFFFFFF));
+    }
+    QPoint shift;
+    QRectF clip;
+    ThinLines thin;
+    const auto draw = [&](QImage& image, bool together) {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(shift);
+        if (!clip.isEmpty()) p.setClipRect(clip);
+        if (together) ASSERT_TRUE(thin.begin(p));
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (together) {
+                ASSERT_TRUE(thin.add(lines[k], pen(colours[k], 1)));
+            } else {
+                p.setPen(pen(colours[k], 1));
+                p.drawPolyline(lines[k].data(), static_cast<int>(lines[k].size()));
+            }
+        }
+        if (together) thin.flush();
+    };
+    for (int frame = 0; frame < 2; ++frame) {
+        if (frame == 1) {
+            c.change(lines, colours, shift, clip);
+            QImage scratch = canvas(QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&scratch);
+            switch (c.between) {
+                case NextFrame::Between::nothing:
+                    break;
+                case NextFrame::Between::clear:
+                    thin.clear();
+                    break;
+                case NextFrame::Between::refusedBegin:
+                    p.setOpacity(0.5);
+                    ASSERT_FALSE(thin.begin(p));
+                    break;
+                case NextFrame::Between::beginWithoutFlush:
+                    ASSERT_TRUE(thin.begin(p));
+                    ASSERT_TRUE(thin.add(lines[0], pen(Qt::red, 1)));
+                    break;
+            }
+        }
+        QImage expected = canvas(QImage::Format_ARGB32_Premultiplied);
+        QImage actual = expected.copy();
+        draw(expected, false);
+        draw(actual, true);
+        ASSERT_EQ(actual, expected) << "frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ThinLinesNextFrame,
+    ::testing::Values(NextFrame{"same", sameLines},
+                      NextFrame{"pointMoved", [](auto& lines, auto&, QPoint&,
+                                                 QRectF&) { lines[2][1] += QPointF(0.25, 3); }},
+                      NextFrame{"oneFewer",
+                                [](auto& lines, auto& colours, QPoint&, QRectF&) {
+                                    lines.pop_back();
+                                    colours.pop_back();
+                                }},
+                      NextFrame{"oneMore",
+                                [](auto& lines, auto& colours, QPoint&, QRectF&) {
+                                    lines.push_back({{5, 5}, {60, 200}, {120, 40}});
+                                    colours.push_back(Qt::darkGreen);
+                                }},
+                      NextFrame{"pointAdded",
+                                [](auto& lines, auto&, QPoint&, QRectF&) {
+                                    lines[1].push_back({150, 150});
+                                }},
+                      NextFrame{"otherColour", [](auto&, auto& colours, QPoint&,
+                                                  QRectF&) { colours[0] = Qt::magenta; }},
+                      NextFrame{"swapped", [](auto& lines, auto&, QPoint&,
+                                              QRectF&) { std::swap(lines[0], lines[1]); }},
+                      NextFrame{"moved",
+                                [](auto& lines, auto&, QPoint& shift, QRectF&) {
+                                    shift = {2, -1};
+                                    for (auto& line : lines)
+                                        for (QPointF& p : line)
+                                            p = QPointF(std::clamp(p.x(), 2.0, kWidth - 4.0),
+                                                        std::clamp(p.y(), 2.0, kHeight - 4.0));
+                                }},
+                      NextFrame{"clipped",
+                                [](auto&, auto&, QPoint&, QRectF& clip) {
+                                    clip = {0, 0, 318, 238};
+                                }},
+                      NextFrame{"afterClear", sameLines, NextFrame::Between::clear},
+                      NextFrame{"afterRefusedBegin", sameLines, NextFrame::Between::refusedBegin},
+                      NextFrame{"afterBeginWithoutFlush", sameLines,
+                                NextFrame::Between::beginWithoutFlush}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 // Where the engine would not stroke the lines the same way, nothing is taken and nothing drawn:
 // the caller strokes them.
 TEST(ThinLinesRefusal, LeavesOtherPaintersAndLinesToTheEngine) {
