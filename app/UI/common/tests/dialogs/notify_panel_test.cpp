@@ -8,6 +8,8 @@
 #include "app/UI/common/dialogs/custom_dialog.h"
 #include "app/UI/common/dialogs/notify_panel.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
+#include "app/UI/common/tests/screen_looks.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon {
 namespace {
@@ -70,6 +72,25 @@ TEST_F(NoticePanel, TypeHundredShowsTheDetailsHintBelowItsContent) {
     ASSERT_NE(panel->detailsHint(), nullptr);
     EXPECT_EQ(panel->detailsHint()->text(), "点击查看详情");
     EXPECT_GT(panel->detailsHint()->y(), panel->contentLabel()->geometry().bottom());
+}
+
+// The pop-up's own hint reads in the window's language in either skin at either scale; the
+// notice's title, time and text are the service's.
+TEST_F(NoticePanel, TheDetailsHintReadsInTheWindowsLanguage) {
+    store("d", 100);
+    for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
+        SCOPED_TRACE(look.name());
+        const quillon::testing::ScreenLookScope inForce(look, 0);
+        intl::ScreenLanguageCheck check(look.language);
+        ASSERT_TRUE(check.ready());
+        check.skip({"noticeTitle", "noticeTime", "noticeText"});
+        NotifyPanel* panel = open("d");
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->detailsHint(), nullptr);
+        EXPECT_EQ(check.faults(*panel, QStringLiteral("notice")), "");
+        DialogRoute::close(panel);
+        drainEvents();
+    }
 }
 
 TEST_F(NoticePanel, TheTitlePictureFollowsTheSkin) {
