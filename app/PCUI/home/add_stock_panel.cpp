@@ -29,6 +29,7 @@
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/routes/route_animation.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
@@ -39,6 +40,7 @@ constexpr const char* kAll = StockData::kAllSubclass;
 // A catalogue or list name as the window's language writes it; the name itself stays the key.
 QString shownName(const std::string& name) {
     if (name == AddStockPanel::kMoreChip) return S().TabControl_title_1();
+    if (name == AddStockPanel::kFavoritesCategory) return Own().favoritesFolder();
     return shownWallName(name);
 }
 

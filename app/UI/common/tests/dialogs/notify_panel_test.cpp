@@ -19,6 +19,11 @@ using testing::ControlsTest;
 
 class NoticePanel : public ControlsTest {
   protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        // In Simplified Chinese, as a fresh setting has it.
+        intl::applyLanguage(1);
+    }
     void store(const std::string& id, int type, const std::string& content = "内容") {
         UserNewsInfo news;
         news.msgID = id;

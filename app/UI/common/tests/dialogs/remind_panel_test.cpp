@@ -143,6 +143,7 @@ TEST_F(ReminderStack, EveryKindReadsInTheWindowsLanguage) {
         EXPECT_NE(stack_->cards().back()->action(), nullptr);
         EXPECT_EQ(check.faults(*stack_, QStringLiteral("reminders")), "");
         quillon::post(topics::kRemoveAllRemindInfo);
+        drainEvents();
     }
 }
 
