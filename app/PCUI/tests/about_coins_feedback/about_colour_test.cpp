@@ -16,7 +16,6 @@
 #include "app/UI/common/tests/screen_looks.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/locale_id.h"
-#include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon::screens_test {
 namespace {
@@ -135,10 +134,9 @@ TEST_F(AboutTest, ThePromptHandsBackOnlyATypedText) {
 // at either scale.
 TEST_F(AboutTest, ThePromptAndTheSwitchRemindersReadInTheWindowsLanguage) {
     for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
-        SCOPED_TRACE(look.name());
         engine::Engine::Scope scope(*engine_);
-        const quillon::testing::ScreenLookScope inForce(look);
-        intl::ScreenLanguageCheck check(look.language);
+        quillon::testing::ScreenLookScope inForce(look);
+        intl::ScreenLanguageCheck& check = inForce.check();
         ASSERT_TRUE(check.ready());
         DebugPwdPage prompt;
         EXPECT_EQ(check.faults(prompt, QStringLiteral("prompt")), "");

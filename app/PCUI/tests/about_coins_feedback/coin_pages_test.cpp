@@ -17,7 +17,6 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/UI/common/tests/screen_looks.h"
-#include "app/generated/tests/l10n/screen_language_check.h"
 #include "sandbox/gateway.h"
 #include "sandbox/services/session/session_service.h"
 #include "sandbox/wire.h"
@@ -275,13 +274,12 @@ TEST_F(CoinPagesTest, TheRulesRecordsAndCentreReadInTheWindowsLanguage) {
                         {"coinHistoryPage", [this] { return push<CoinHistoryPop>(); }},
                         {"coinHomePage", [this] { return push<CoinHomePop>(); }}};
     for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
-        SCOPED_TRACE(look.name());
         std::optional<quillon::testing::ScreenLookScope> inForce;
         {
             engine::Engine::Scope scope(*engine_);
             inForce.emplace(look);
         }
-        intl::ScreenLanguageCheck check(look.language);
+        intl::ScreenLanguageCheck& check = inForce->check();
         ASSERT_TRUE(check.ready());
         // The operator's name is written alike in both Chinese scripts.
         check.allow({"柯维"});

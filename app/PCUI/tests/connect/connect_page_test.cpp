@@ -11,7 +11,6 @@
 #include "app/PCUI/overlay_presenter.h"
 #include "app/PCUI/overlay_toast.h"
 #include "app/UI/common/tests/screen_looks.h"
-#include "app/generated/tests/l10n/screen_language_check.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"
 #include "engine/tests/engine_test_util.h"
@@ -211,9 +210,8 @@ TEST_F(ConnectPageTest, TheTimerDrivesTheStatusLine) {
 // scale, and so does the question when the account is signed in elsewhere.
 TEST_F(ConnectPageTest, ThePageReadsInTheWindowsLanguage) {
     for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
-        SCOPED_TRACE(look.name());
-        const quillon::testing::ScreenLookScope inForce(look, 0);
-        intl::ScreenLanguageCheck check(look.language);
+        quillon::testing::ScreenLookScope inForce(look, 0);
+        intl::ScreenLanguageCheck& check = inForce.check();
         ASSERT_TRUE(check.ready());
         // The operator's name is written alike in both Chinese scripts.
         check.allow({"柯维"});

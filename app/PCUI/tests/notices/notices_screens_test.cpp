@@ -21,7 +21,6 @@
 #include "app/PCUI/notices/notify_list_page.h"
 #include "app/UI/common/tests/screen_looks.h"
 #include "app/generated/l10n/language_switch.h"
-#include "app/generated/tests/l10n/screen_language_check.h"
 #include "engine/core/engine_window.h"
 #include "engine/tests/engine_test_util.h"
 #include "sandbox/gateway.h"
@@ -179,10 +178,9 @@ TEST_F(NoticeScreens, TheListReadsInTheWindowsLanguage) {
     store("plain", 1);
     store("details", 1, "<b>正文</b>", 100);
     for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
-        SCOPED_TRACE(look.name());
         engine::Engine::Scope scope(*engine_);
-        const quillon::testing::ScreenLookScope inForce(look);
-        intl::ScreenLanguageCheck check(look.language);
+        quillon::testing::ScreenLookScope inForce(look);
+        intl::ScreenLanguageCheck& check = inForce.check();
         ASSERT_TRUE(check.ready());
         check.skip({"notifyItemTitle", "notifyItemText"});
         auto* page = new NotifyListPage(&host());

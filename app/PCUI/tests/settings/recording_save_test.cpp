@@ -11,7 +11,6 @@
 #include "app/PCUI/tools/recording_save.h"
 #include "app/PCUI/tools/screen_record_panel.h"
 #include "app/UI/common/tests/screen_looks.h"
-#include "app/generated/tests/l10n/screen_language_check.h"
 #include "app/packages/window_size/tests/native_fake.h"
 #include "engine/core/engine_window.h"
 
@@ -140,21 +139,18 @@ TEST_F(RecordBar, TheStateReadsInTheWindowsLanguage) {
             [](const engine::MethodCall&, engine::MethodReply& reply) { reply.success(true); });
     }
     for (const testing::ScreenLook& look : testing::everyScreenLook()) {
-        SCOPED_TRACE(look.name());
         ScreenRecordPanel* bar = nullptr;
-        std::optional<intl::ScreenLanguageCheck> check;
         std::optional<testing::ScreenLookScope> inForce;
         {
             engine::Engine::Scope scope(main);
             inForce.emplace(look);
-            check.emplace(look.language);
             bar = new ScreenRecordPanel(&main.window());
-            EXPECT_EQ(check->faults(*bar, QStringLiteral("stopped")), "");
+            EXPECT_EQ(inForce->check().faults(*bar, QStringLiteral("stopped")), "");
             bar->onPressPlay();
         }
         EXPECT_TRUE(engine::testing::pumpUntil([&] { return bar->recording(); }));
         engine::Engine::Scope scope(main);
-        EXPECT_EQ(check->faults(*bar, QStringLiteral("recording")), "");
+        EXPECT_EQ(inForce->check().faults(*bar, QStringLiteral("recording")), "");
         bar->onPressClose();
         inForce.reset();
     }

@@ -40,7 +40,6 @@
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
 #include "app/UI/common/tests/screen_looks.h"
 #include "app/generated/l10n.h"
-#include "app/generated/tests/l10n/screen_language_check.h"
 #include "app/packages/sdl2/sound_mgr.h"
 
 namespace quillon {
@@ -186,9 +185,8 @@ TEST_F(SettingPannelTest, TheBasePricesTipStandsOnItsLabelAndMark) {
 // question read in the window's language in either skin at either scale.
 TEST_F(SettingPannelTest, TheShortcutSoundAndSlidePagesReadInTheWindowsLanguage) {
     for (const testing::ScreenLook& look : testing::everyScreenLook()) {
-        SCOPED_TRACE(look.name());
-        const testing::ScreenLookScope inForce(look);
-        intl::ScreenLanguageCheck check(look.language);
+        testing::ScreenLookScope inForce(look);
+        intl::ScreenLanguageCheck& check = inForce.check();
         ASSERT_TRUE(check.ready());
         SettingPannel* panel = openSettings();
         ASSERT_NE(panel, nullptr);

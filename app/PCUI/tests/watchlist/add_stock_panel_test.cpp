@@ -14,7 +14,6 @@
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/watchlist/quote_item.h"
 #include "app/UI/common/tests/screen_looks.h"
-#include "app/generated/tests/l10n/screen_language_check.h"
 #include "engine/core/engine_window.h"
 
 namespace quillon::favorites_test {
@@ -421,9 +420,8 @@ TEST_F(AddStockPanelTest, TheFuturesPanelOffersItsCategoryAndTradableContractsOn
 // instruments.
 TEST_F(AddStockPanelTest, TheNamedListsAndChipsReadInTheWindowsLanguage) {
     for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
-        SCOPED_TRACE(look.name());
-        const quillon::testing::ScreenLookScope inForce(look);
-        intl::ScreenLanguageCheck check(look.language);
+        quillon::testing::ScreenLookScope inForce(look);
+        intl::ScreenLanguageCheck& check = inForce.check();
         ASSERT_TRUE(check.ready());
         // Names the tables have no text for show as the catalogue writes them.
         check.skip({"addStockResults", "showList:全部期货"});

@@ -12,7 +12,6 @@
 #include "app/PCUI/watchlist/match_list.h"
 #include "app/PCUI/watchlist/search_stock_page.h"
 #include "app/UI/common/tests/screen_looks.h"
-#include "app/generated/tests/l10n/screen_language_check.h"
 #include "engine/core/engine_window.h"
 
 namespace quillon::favorites_test {
@@ -355,9 +354,8 @@ TEST_F(SearchLists, TheSearchPageShowsItsStartViewRecordsAndToggles) {
 TEST_F(SearchLists, TheStartViewReadsInTheWindowsLanguage) {
     HotSearchData::GetInstance().addSearchRecord(stock("rb2410.SHF"));
     for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
-        SCOPED_TRACE(look.name());
-        const quillon::testing::ScreenLookScope inForce(look);
-        intl::ScreenLanguageCheck check(look.language);
+        quillon::testing::ScreenLookScope inForce(look);
+        intl::ScreenLanguageCheck& check = inForce.check();
         ASSERT_TRUE(check.ready());
         check.skip({"hotSearches", "searchRecords"});
         auto* page = new SearchStockPage(host_);

@@ -1,8 +1,10 @@
 #pragma once
 
 // The looks a screen's language walk goes through: both skins, English and Traditional Chinese,
-// at 100 % and 150 %. A test builds the screen under each look and walks it with the
-// `ScreenLanguageCheck` of the look's language.
+// at 100 % and 150 %. A test builds the screen under each look and walks it with the look's
+// `ScreenLanguageCheck`.
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/generated/l10n/language_switch.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon::testing {
 
@@ -34,11 +37,15 @@ inline std::vector<ScreenLook> everyScreenLook() {
 }
 
 // Puts a look in force, with the window's scope open, until it goes (the scope open again); then
-// the scale is the one before and the skin and the language are those `restore` names.
+// the scale is the one before and the skin and the language are those `restore` names. The
+// test's failures meanwhile name the look.
 class ScreenLookScope {
   public:
     explicit ScreenLookScope(const ScreenLook& look, int restoreSkin = 1, int restoreLanguage = 1)
-        : restoreSkin_(restoreSkin), restoreLanguage_(restoreLanguage) {
+        : trace_(__FILE__, __LINE__, look.name()),
+          restoreSkin_(restoreSkin),
+          restoreLanguage_(restoreLanguage),
+          check_(look.language) {
         SkinMgr::setSkinIndex(look.skin);
         intl::applyLanguage(look.language);
         scale_.emplace(look.scale);
@@ -51,9 +58,14 @@ class ScreenLookScope {
     ScreenLookScope(const ScreenLookScope&) = delete;
     ScreenLookScope& operator=(const ScreenLookScope&) = delete;
 
+    // The walk of the look's language; not ready when the script data is missing.
+    intl::ScreenLanguageCheck& check() { return check_; }
+
   private:
+    ::testing::ScopedTrace trace_;
     int restoreSkin_;
     int restoreLanguage_;
+    intl::ScreenLanguageCheck check_;
     std::optional<GlobalStartup::ScopedScale> scale_;
 };
 

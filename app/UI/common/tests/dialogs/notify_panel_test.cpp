@@ -9,7 +9,6 @@
 #include "app/UI/common/dialogs/notify_panel.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/UI/common/tests/screen_looks.h"
-#include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon {
 namespace {
@@ -84,9 +83,8 @@ TEST_F(NoticePanel, TypeHundredShowsTheDetailsHintBelowItsContent) {
 TEST_F(NoticePanel, TheDetailsHintReadsInTheWindowsLanguage) {
     store("d", 100);
     for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
-        SCOPED_TRACE(look.name());
-        const quillon::testing::ScreenLookScope inForce(look, 0);
-        intl::ScreenLanguageCheck check(look.language);
+        quillon::testing::ScreenLookScope inForce(look, 0);
+        intl::ScreenLanguageCheck& check = inForce.check();
         ASSERT_TRUE(check.ready());
         check.skip({"noticeTitle", "noticeTime", "noticeText"});
         NotifyPanel* panel = open("d");

@@ -12,7 +12,6 @@
 #include "app/UI/common/tests/screen_looks.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/language_switch.h"
-#include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon {
 namespace {
@@ -133,9 +132,8 @@ TEST_F(ReminderStack, EveryKindReadsInTheWindowsLanguage) {
     const RemindType kinds[] = {RemindType::info, RemindType::warn, RemindType::error,
                                 RemindType::notify, RemindType::live};
     for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
-        SCOPED_TRACE(look.name());
-        const quillon::testing::ScreenLookScope inForce(look, 0);
-        const intl::ScreenLanguageCheck check(look.language);
+        quillon::testing::ScreenLookScope inForce(look, 0);
+        const intl::ScreenLanguageCheck& check = inForce.check();
         ASSERT_TRUE(check.ready());
         for (const RemindType kind : kinds)
             post("m", 3, kind);
