@@ -160,7 +160,7 @@ void ConnectPage::onLoginExpire() {
 void ConnectPage::onLoginElseWhere() {
     GlobalDialogs::HideLoading();
     DialogRequest request;
-    request.message = Own().connectSignedInElsewhere();
+    request.message = Own().loginElsewhere();
     request.strCancel = S().cancel();
     request.strOK = S().ok();
     QPointer<ConnectPage> self(this);

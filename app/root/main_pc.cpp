@@ -38,9 +38,11 @@ void appMain(const std::vector<std::string>& arguments) {
     TimeZoneData::startTick();
     // The window's services and ports, in one place.
     installWindowServices(engine::Engine::requireCurrent());
-    // A chart window takes its start data before its first view.
-    if (!MultiWindow::IsMainWindow() && !MultiWindow::IsMinQuoteWindow() &&
-        !MultiWindow::IsVideoWindow())
+    // The chart, trade and video windows take the stored UI scale (and a chart window its
+    // start data) before their first view; the main window takes it as it leaves its login page.
+    if (MultiWindow::IsVideoWindow())
+        VideoWindow::init(list);
+    else if (!MultiWindow::IsMainWindow() && !MultiWindow::IsMinQuoteWindow())
         ChartFloatPanel::init(list);
     ErrMgr::install();
     // Screens ask for pictures while they build: the pack is read before the root view. A
@@ -51,7 +53,6 @@ void appMain(const std::vector<std::string>& arguments) {
             // Toasts, dialogs and the loading overlay lie over the root view.
             installOverlayPresenter();
             if (MultiWindow::IsMinQuoteWindow()) MinQuoteWindow::init(list);
-            if (MultiWindow::IsVideoWindow()) VideoWindow::init(list);
         });
     });
 }

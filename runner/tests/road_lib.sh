@@ -153,7 +153,8 @@ step() {
   alive || fail "the terminal ended at: $*"
 }
 
-# Points of the login form (it fills the right half of the login window).
+# Points of the login form (it fills the right half of the login window). The form reads in the
+# language of the terminal's system (English under the C locale) and keeps these places in each.
 readonly account_field=(560 160) password_field=(540 204) login_button=(558 258) agree_box=(410 465)
 readonly auto_login_box=(410 301)
 

@@ -16,6 +16,8 @@
 #include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
@@ -299,13 +301,14 @@ void LoginPageState::startLogin(Completion done) {
 }
 
 void LoginPageState::checkLogin(Completion done) {
-    const auto reject = [this, &done](const char* text) {
+    const auto reject = [this, &done](const QString& shown) {
+        const std::string text = shown.toStdString();
         showError(text);
         if (done) done({LoginOutcome::rejected, text, {}});
     };
-    if (!_agreed) return reject(kAgreementText);
-    if (_accountText.empty()) return reject(kEmptyAccountText);
-    if (_passwordText.empty()) return reject(kEmptyPasswordText);
+    if (!_agreed) return reject(S().loginTips_7());
+    if (_accountText.empty()) return reject(S().accountErr());
+    if (_passwordText.empty()) return reject(S().errPasswordNil());
     if (UserData::GetInstance().getLoginFailTime() < kFailuresBeforeVerification) {
         doLogin(std::move(done));
         return;
@@ -387,17 +390,19 @@ void LoginPageState::onLoginFail(const std::string& text) {
 
 void LoginPageState::onLoginNetError() {
     _autoLogin = false;
-    returnToForm(kNetErrorText);
-    finish({LoginOutcome::networkError, kNetErrorText, {}});
+    const std::string text = Own().loginNetworkFailed().toStdString();
+    returnToForm(text);
+    finish({LoginOutcome::networkError, text, {}});
 }
 
 void LoginPageState::loginExpire() {
-    returnToForm(kExpiredText);
-    finish({LoginOutcome::expired, kExpiredText, {}});
+    const std::string text = Own().loginSessionExpired().toStdString();
+    returnToForm(text);
+    finish({LoginOutcome::expired, text, {}});
 }
 
 void LoginPageState::onLoginGatewayFail(int code) {
-    const std::string text = kGatewayFailText + std::to_string(code);
+    const std::string text = Own().loginGatewayFailed().toStdString() + std::to_string(code);
     returnToForm(text);
     finish({LoginOutcome::gatewayFailed, text, code});
 }
@@ -414,10 +419,10 @@ void LoginPageState::onLoginElseWhere() {
     _loginTimer.stop();
     GlobalDialogs::HideLoading();
     DialogRequest request;
-    request.message = QString::fromUtf8(kElseWhereText);
+    request.message = Own().loginElsewhere();
     request.barrierDismissible = false;
-    request.strCancel = QStringLiteral("取消");
-    request.strOK = QStringLiteral("确定");
+    request.strCancel = S().cancel();
+    request.strOK = S().ok();
     QPointer<LoginPageState> self(this);
     GlobalDialogs::ShowDialog(nullptr, std::move(request))
         .then([self](const engine::Result<std::optional<bool>>& answer) {
@@ -650,7 +655,7 @@ void LoginPageState::onSelectAccount(const std::string& account) {
 
 std::vector<std::string> LoginPageState::onShowAccount() {
     std::vector<std::string> list = splitAccounts(UserDefault::GetStringForKey(kAccountList));
-    if (list.empty()) showError(kNoAccountsText);
+    if (list.empty()) showError(Own().loginNoAccounts().toStdString());
     return list;
 }
 

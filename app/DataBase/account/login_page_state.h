@@ -79,7 +79,7 @@ class LoginPageState : public QObject {
     static constexpr int kMaxRememberedAccounts = 3;
     static constexpr int kFailuresBeforeVerification = 3;
 
-    // Texts of the page (fixed Simplified Chinese).
+    // The page's texts as the Simplified Chinese window shows them.
     static constexpr const char* kAgreementText = "请勾选《服务条款》和《隐私政策》";
     static constexpr const char* kEmptyAccountText = "账号不能为空";
     static constexpr const char* kEmptyPasswordText = "密码不能为空";

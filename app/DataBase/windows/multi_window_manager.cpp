@@ -80,6 +80,13 @@ bool isWindowClose(const engine::EncodableValue& data) {
     return it != event.end() && it->is_string() && it->get<std::string>() == "windowClose";
 }
 
+// This engine's channel of a window's events goes with the window.
+void dropEventChannel(MultiWindow& window) {
+    if (auto removed = window.removeEventChannel(); !removed.ok())
+        LogUtils::i(fmt::format("MultiWindowManager: event channel of {} kept: {}", window.key(),
+                                removed.failure().message));
+}
+
 }  // namespace
 
 struct MultiWindowManager::Placement {
@@ -252,21 +259,38 @@ Future<bool> MultiWindowManager::open(const std::string& key, int index,
         .x = static_cast<int>(placement.x / scale),
         .y = static_cast<int>(placement.y / scale),
     };
-    return MultiWindow::create(args).mapResult(
-        [this, key](const std::shared_ptr<MultiWindow>& window) -> Result<bool> {
-            WindowEntry entry{key, window, {}};
-            auto events = window->events();
-            if (events.ok()) {
-                entry.events =
-                    events->listen([this, key](const DataEvent& event) { onEvent(key, event); });
-            } else {
-                LogUtils::e(fmt::format("MultiWindowManager: no events of {}: {}", key,
-                                        events.failure().message));
+    // Listed and heard before it is asked for: a window that reports or closes at once, before
+    // the platform has answered, is neither missed nor kept listed after it has gone.
+    WindowEntry entry{key, std::make_shared<MultiWindow>(key, index), {}};
+    auto events = entry.window->events();
+    if (events.ok()) {
+        entry.events = events->listen([this, key](const DataEvent& event) { onEvent(key, event); });
+    } else {
+        LogUtils::e(
+            fmt::format("MultiWindowManager: no events of {}: {}", key, events.failure().message));
+    }
+    const std::shared_ptr<MultiWindow> window = entry.window;
+    mapWindow_.push_back(std::move(entry));
+    // Listed, it holds its key and its place from here.
+    opening_.erase(key);
+    Promise<bool> done;
+    MultiWindow::create(args).then(
+        [this, key, window, done](const Result<std::shared_ptr<MultiWindow>>& made) {
+            const bool listed = findWindow(key) == window.get();
+            if (!made.ok()) {
+                // Never counted, it leaves the list as it came.
+                if (listed) {
+                    dropEventChannel(*window);
+                    unlist(key);
+                }
+                done.complete(made.failure());
+                return;
             }
-            mapWindow_.push_back(std::move(entry));
-            updateWindowCount();
-            return true;
+            // Not listed any more: it has closed already.
+            if (listed) updateWindowCount();
+            done.complete(true);
         });
+    return done.future();
 }
 
 Future<Unit> MultiWindowManager::init() {
@@ -359,26 +383,32 @@ void MultiWindowManager::updateWindowCount() {
         static_cast<std::int64_t>(mapWindow_.size()));
 }
 
-void MultiWindowManager::forget(const std::string& key) {
+bool MultiWindowManager::unlist(const std::string& key) {
     const auto it = std::find_if(mapWindow_.begin(), mapWindow_.end(),
                                  [&](const WindowEntry& e) { return e.key == key; });
-    if (it == mapWindow_.end()) return;
+    if (it == mapWindow_.end()) return false;
     // This may run inside the entry's own listener: the stream delivers from a copy.
     WindowEntry gone = std::move(*it);
     mapWindow_.erase(it);
-    updateWindowCount();
+    return true;
+}
+
+void MultiWindowManager::forget(const std::string& key) {
+    if (unlist(key)) updateWindowCount();
+}
+
+void MultiWindowManager::windowGone(const std::string& key) {
+    if (MultiWindow* window = findWindow(key)) {
+        SocketHelper::unregistMsgPacket(window->index());
+        dropEventChannel(*window);
+    }
+    forget(key);
 }
 
 void MultiWindowManager::onEvent(const std::string& key, const DataEvent& event) {
     if (event.type == DataEventType::system) {
         if (!isWindowClose(event.data)) return;
-        if (MultiWindow* window = findWindow(key)) {
-            SocketHelper::unregistMsgPacket(window->index());
-            if (auto removed = window->removeEventChannel(); !removed.ok())
-                LogUtils::i(fmt::format("MultiWindowManager: event channel of {} kept: {}", key,
-                                        removed.failure().message));
-        }
-        forget(key);
+        windowGone(key);
         LogUtils::i(fmt::format("MultiWindowManager: {} closed", key));
         return;
     }

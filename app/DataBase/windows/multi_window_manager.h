@@ -125,7 +125,7 @@ class MultiWindowManager : public engine::Singleton<MultiWindowManager>,
     void getLongShort(CodeSet& codes) override;
     std::string longShortCodeMarket() const override { return {}; }
 
-    // The open windows in the order they were opened.
+    // The open windows in the order they were opened, with the one being opened last.
     const std::vector<WindowEntry>& mapWindow() const { return mapWindow_; }
     MultiWindow* findWindow(const std::string& key) const;
 
@@ -147,6 +147,10 @@ class MultiWindowManager : public engine::Singleton<MultiWindowManager>,
     void onEvent(const std::string& key, const DataEvent& event);
     void onOperation(const std::string& key, const Json& message);
     void forget(const std::string& key);
+    // Takes the window off the list without touching the count; false when it was not listed.
+    bool unlist(const std::string& key);
+    // Forgets a window that has closed (or never opened) and gives back its queue and channel.
+    void windowGone(const std::string& key);
     void sendText(const std::string& text);
     class SettingSender;
     void updateWindowCount();
@@ -156,7 +160,7 @@ class MultiWindowManager : public engine::Singleton<MultiWindowManager>,
     Json simulatedData() const;
 
     std::vector<WindowEntry> mapWindow_;
-    // The keys of windows asked for and not yet entered.
+    // The keys of windows asked for and not yet listed (their placement is still asked).
     std::set<std::string> opening_;
 };
 

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "app/DataBase/account/account_scope.h"
 #include "app/DataBase/account/user_data.h"
@@ -183,10 +185,43 @@ void ChartFloatPanel::tick() {
     setLongShortSubscribe();
 }
 
+Rect ChartFloatPanel::openingFrame(const Rect& frame, const Rect& visible, double scale) {
+    if (scale <= 1 || visible.width() <= 0 || visible.height() <= 0) return frame;
+    const auto side = [scale](double now, double room) {
+        return std::min(room, std::max(now, std::trunc(room * kOpeningShare * scale)));
+    };
+    const double width = side(frame.width(), visible.width());
+    const double height = side(frame.height(), visible.height());
+    const auto start = [](double centre, double length, double from, double to) {
+        return std::clamp(std::round(centre - length / 2), from, to - length);
+    };
+    return Rect::fromLTWH(
+        start((frame.left + frame.right) / 2, width, visible.left, visible.right),
+        start((frame.top + frame.bottom) / 2, height, visible.top, visible.bottom), width, height);
+}
+
+// The main window sizes a new window at 100 %; a maximised one fills its screen anyway.
+void ChartFloatPanel::growToScale() {
+    const double scale = GlobalStartup::sGlobalScale();
+    if (scale <= 1) return;
+    QPointer<ChartFloatPanel> self(this);
+    window_size::isWindowZoom().then([self, scale](const engine::Result<bool>& zoomed) {
+        if (!self || !zoomed.ok() || zoomed.value()) return;
+        window_size::getWindowInfo().then(
+            [self, scale](const engine::Result<PlatformWindow>& info) {
+                if (!self || !info.ok() || !info->screen) return;
+                const Rect frame = openingFrame(info->frame, info->screen->visibleFrame, scale);
+                if (frame == info->frame) return;
+                engine::leaveUnawaited(window_size::setWindowFrame(frame), "chart window frame");
+            });
+    });
+}
+
 void ChartFloatPanel::showEvent(QShowEvent* event) {
     BasePopupPanel::showEvent(event);
     if (shown_) return;
     shown_ = true;
+    growToScale();
     // After the first frame.
     engine::singleShot(0, this, [] { MultiWindowOperate::EmitToMainWindow("initOtherWindow"); });
 }

@@ -20,6 +20,7 @@ namespace quillon {
 
 class ChartKlineSources;
 struct DataEvent;
+struct Rect;
 
 // What a chart window keeps for its whole life: its start argument and the subscription sets
 // it last reported to the main window.
@@ -41,6 +42,9 @@ class ChartFloatPanel : public BasePopupPanel, public BasePageState {
     static constexpr int kReportIntervalMs = 1000;
     static constexpr int kCloseDelayMs = 50;
     static constexpr int kLoadingTimeoutS = 10;
+    // The share of its screen's visible area the main window opens a chart window with when
+    // the window has no saved size.
+    static constexpr double kOpeningShare = 0.8;
 
     // From the entry routine, before the first view: takes the stored UI scale and reads the
     // start argument.
@@ -50,6 +54,10 @@ class ChartFloatPanel : public BasePopupPanel, public BasePageState {
     static void setShortSubscribe();
     static void setAdvQuoteSubscribe();
     static void setLongShortSubscribe();
+    // The frame the window takes at its first view, device pixels in and out: above 100 % at
+    // least its opening share of the visible area times the scale (the room it has at 100 %),
+    // grown about its centre and kept within the visible area.
+    static Rect openingFrame(const Rect& frame, const Rect& visible, double scale);
 
     explicit ChartFloatPanel(QWidget* parent = nullptr);
     ~ChartFloatPanel() override;
@@ -75,6 +83,7 @@ class ChartFloatPanel : public BasePopupPanel, public BasePageState {
     void loadFinish();
     static void onLoginSuccess(const nlohmann::ordered_json& data);
     void tick();
+    void growToScale();
 
     bool loaded_ = false;
     bool shown_ = false;

@@ -14,6 +14,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/video_topics.h"
 #include "app/PCData/font.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/caption_panel.h"
@@ -131,7 +132,10 @@ void VideoPlayController::onPlayVideo(const Json& message) {
 
 // ---- Window ----
 
-void VideoWindow::init(std::span<const std::string>) {}
+void VideoWindow::init(std::span<const std::string>) {
+    // This window never shows the login page, where the main window takes the stored scale.
+    GlobalStartup::initGlobalScale();
+}
 
 VideoWindow::VideoWindow(QWidget* parent) : BasePopupPanel(parent), BasePageState(this) {
     setObjectName(QStringLiteral("videoWindow"));

@@ -56,7 +56,8 @@ class VideoWindow : public BasePopupPanel, public BasePageState {
     explicit VideoWindow(QWidget* parent = nullptr);
     ~VideoWindow() override;
 
-    // The entry routine's call for the "video" window: the descriptor holds nothing more for it.
+    // The entry routine's call for the "video" window, before its first view: takes the stored
+    // UI scale; the descriptor holds nothing more for it.
     static void init(std::span<const std::string> args);
     void onWindowEvent(const DataEvent& event);
     VideoPlayController* playArea() const { return play_; }

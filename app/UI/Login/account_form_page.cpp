@@ -1,8 +1,10 @@
 #include "app/UI/Login/account_form_page.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +20,9 @@
 #include "app/UI/Login/verify_countdown.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/my_material_button.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -70,21 +75,23 @@ void AccountFormPage::build(const AccountFormLook& look) {
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(UiScale::px(12));
 
-    column->addWidget(
-        loginText(QString::fromUtf8(look.title), Font::FONT_SIZE_24(), SkinMgr::Font()));
-    auto* promptRow = new QHBoxLayout;
-    promptRow->setSpacing(0);
-    promptRow->addWidget(loginText(QString::fromUtf8(look.loginPrompt), Font::SMALL_FONT_SIZE(),
-                                   SkinMgr::LightFont()));
-    promptRow->addWidget(
-        new LoginLink(QStringLiteral("登录"), Font::SMALL_FONT_SIZE(), [this] { onPressLogin(); }));
-    promptRow->addStretch();
+    QLabel* title = loginText(look.title(), Font::FONT_SIZE_24(), SkinMgr::Font());
+    title->setWordWrap(true);
+    column->addWidget(title);
+    auto* promptRow = new LoginFlow;
+    QLabel* prompt = loginText(look.loginPrompt(), Font::SMALL_FONT_SIZE(), SkinMgr::LightFont());
+    prompt->setWordWrap(true);
+    promptRow->addWidget(prompt);
+    auto* login = new LoginLink(S().Login(), Font::SMALL_FONT_SIZE(), [this] { onPressLogin(); });
+    login->setObjectName(QStringLiteral("loginLink"));
+    promptRow->addWidget(login);
     column->addLayout(promptRow);
 
     if (_variant == AccountFormVariant::Full) {
         _message = loginText({}, Font::SMALL_FONT_SIZE(), QColor::fromRgba(kMessageRed));
         _message->setObjectName(QStringLiteral("formMessage"));
         _message->setMinimumHeight(UiScale::px(16));
+        _message->setWordWrap(true);
         column->addWidget(_message);
     }
 
@@ -92,7 +99,7 @@ void AccountFormPage::build(const AccountFormLook& look) {
     phoneRow->setSpacing(UiScale::px(16));
     _areaField = new AreaCodeField([this] { onPressSelArea(); });
     phoneRow->addWidget(_areaField);
-    _phone = new LoginInput(QStringLiteral("请输入手机号码"));
+    _phone = new LoginInput(S().phoneNo());
     _phone->setObjectName(QStringLiteral("phoneInput"));
     if (look.phoneClearGlyph) {
         auto* clear = new LoginGlyphButton(LoginGlyph::Clear, 14, [this] { onPressCleanAct(); });
@@ -103,30 +110,36 @@ void AccountFormPage::build(const AccountFormLook& look) {
     phoneRow->addWidget(_phone, 1);
     column->addLayout(phoneRow);
 
-    _password = new LoginInput(QString::fromUtf8(look.passwordHint));
+    _password = new LoginInput(look.passwordHint());
     _password->setObjectName(QStringLiteral("passwordInput"));
     _eye = new LoginGlyphButton(LoginGlyph::EyeClosed, 16, [this] { onTogglePassword(); });
     _eye->setObjectName(QStringLiteral("passwordEye"));
     _password->addTrailing(_eye);
     column->addWidget(_password);
 
-    _code = new LoginInput(QStringLiteral("请输入验证码"));
+    _code = new LoginInput(S().verificationCode());
     _code->setObjectName(QStringLiteral("codeInput"));
     auto* linkBox = new QWidget;
-    linkBox->setFixedSize(UiScale::size(150, 24));
     auto* linkRow = new QHBoxLayout(linkBox);
     linkRow->setContentsMargins(0, 0, 0, 0);
     linkRow->addStretch();
     _verifyLink = new LoginLink({}, Font::DEFAULT_FONT_SIZE(), [this] { onPressGetVerify(); });
     _verifyLink->setObjectName(QStringLiteral("verifyLink"));
     linkRow->addWidget(_verifyLink);
+    // As wide as the link's longest text, so that the hint keeps the rest of the field.
+    const QFontMetrics metrics(_verifyLink->font());
+    const int linkWidth =
+        std::max(metrics.horizontalAdvance(Own().verifyCodeGet()),
+                 metrics.horizontalAdvance(intl::formatText(
+                     Own().verifyCodeResend(), {QString::number(VerifyCountdown::kSeconds - 1)})));
+    linkBox->setFixedSize(linkWidth + UiScale::px(4), UiScale::px(24));
     _code->addTrailing(linkBox);
     column->addWidget(_code);
 
     column->addSpacing(UiScale::px(8));
     column->addWidget(loginButton(
-        QString::fromUtf8(look.submitText), Font::BIG_FONT_SIZE(), SkinMgr::Orange(), Qt::white, 0,
-        44, [this] { onPressRegister(); }, "submitButton"));
+        look.submitText(), Font::BIG_FONT_SIZE(), SkinMgr::Orange(), Qt::white, 0, 44,
+        [this] { onPressRegister(); }, "submitButton"));
     column->addStretch();
 
     for (LoginInput* input : {_phone, _password, _code}) {
@@ -194,7 +207,7 @@ void AccountFormPage::onPressGetVerify() {
     }
     if (!_countdown->bCanGetVerify()) return;
     if (!AccountFormRules::isDigits(_phone->text())) {
-        showError(AccountFormRules::kBadPhone);
+        showError(Own().accountFormBadPhone().toStdString());
         return;
     }
     _countdown->start();

@@ -28,10 +28,11 @@ enum class AccountFormVariant { Full, Popup };
 
 // What tells the registration and password-reset forms apart.
 struct AccountFormLook {
-    const char* title;
-    const char* loginPrompt;
-    const char* passwordHint;
-    const char* submitText;
+    // The texts, read in the window's language when the form is built.
+    QString (*title)();
+    QString (*loginPrompt)();
+    QString (*passwordHint)();
+    QString (*submitText)();
     // A clear glyph at the phone input's end.
     bool phoneClearGlyph = false;
     // Asking for a code first takes the keyboard focus away.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/PCData/font.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 
@@ -14,9 +15,10 @@ bool AccountFormRules::isDigits(const QString& text) {
 std::optional<std::string> AccountFormRules::firstError(const QString& phone,
                                                         const QString& password,
                                                         const QString& code) {
-    if (!isDigits(phone)) return kBadPhone;
-    if (password.size() < kMinPasswordLength) return kShortPassword;
-    if (code.size() != kCodeLength || !isDigits(code)) return kBadCode;
+    if (!isDigits(phone)) return Own().accountFormBadPhone().toStdString();
+    if (password.size() < kMinPasswordLength) return Own().accountFormShortPassword().toStdString();
+    if (code.size() != kCodeLength || !isDigits(code))
+        return Own().accountFormBadCode().toStdString();
     return std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/base_control.h"
 #include "app/UI/common/controls/my_scrollbar.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -94,7 +95,7 @@ void AreaPage::build() {
     _search->setObjectName(QStringLiteral("areaSearch"));
     _search->setFrame(false);
     _search->setMaxLength(20);
-    _search->setPlaceholderText(QStringLiteral("搜索国家或者地区"));
+    _search->setPlaceholderText(Own().areaSearchHint());
     QFont font(Font::DEFAULT_FONT_NAME());
     font.setPixelSize(static_cast<int>(Font::DEFAULT_FONT_SIZE()));
     _search->setFont(font);

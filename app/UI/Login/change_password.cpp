@@ -9,6 +9,7 @@
 #include "app/UI/Login/profile_dialog.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 
@@ -50,7 +51,7 @@ std::optional<std::string> ChangePassword::firstProblem(const QString& old, cons
     if (fresh.isEmpty()) return s.inputNewPwd().toStdString();
     if (again.isEmpty()) return s.futures_tips_52().toStdString();
     if (fresh != again) return s.changePWDTips_1().toStdString();
-    if (fresh.size() < 6) return kTooShort;
+    if (fresh.size() < 6) return Own().passwordTooShort().toStdString();
     return std::nullopt;
 }
 

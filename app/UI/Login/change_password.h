@@ -18,7 +18,6 @@ class ChangePassword : public BasePopupPanel {
   public:
     static constexpr double kWidth = 360;
     static constexpr double kHeight = 237;
-    static constexpr const char* kTooShort = "密码长度要大于6位";
 
     explicit ChangePassword(QWidget* parent = nullptr);
     static ChangePassword* open(QWidget* context);

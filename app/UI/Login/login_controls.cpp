@@ -1,6 +1,7 @@
 #include "app/UI/Login/login_controls.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -186,6 +187,162 @@ void LoginInput::contextMenuEvent(QContextMenuEvent* event) {
     // popup(), not exec(): the window's events go on while the menu is open.
     menu->popup(event->globalPos());
     event->accept();
+}
+
+namespace {
+
+// Characters of the scripts that separate their words by blanks.
+bool spacedScript(QChar c) {
+    return c.unicode() < 0x2E80;
+}
+
+// A piece's size on a line of its own: a wrapping label at the width of its one line (rounded
+// up, so that it does not wrap there) and the height of that line.
+QSize naturalSize(const QLayoutItem* item) {
+    const auto* label = qobject_cast<const QLabel*>(item->widget());
+    if (!label || !label->wordWrap()) return item->sizeHint();
+    const QMargins margins = label->contentsMargins();
+    const int width =
+        static_cast<int>(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text()))) +
+        1 + margins.left() + margins.right();
+    return QSize(width, label->heightForWidth(width));
+}
+
+QString textOf(const QLayoutItem* item) {
+    const auto* label = item ? qobject_cast<const QLabel*>(item->widget()) : nullptr;
+    return label ? label->text() : QString();
+}
+
+}  // namespace
+
+LoginFlow::LoginFlow(QWidget* parent) : QLayout(parent) {
+    setContentsMargins(0, 0, 0, 0);
+    setSpacing(0);
+}
+
+LoginFlow::~LoginFlow() {
+    for (QLayoutItem* item : _items)
+        delete item;
+}
+
+void LoginFlow::addItem(QLayoutItem* item) {
+    _items.push_back(item);
+    invalidate();
+}
+
+QLayoutItem* LoginFlow::itemAt(int index) const {
+    return index >= 0 && index < count() ? _items[static_cast<std::size_t>(index)] : nullptr;
+}
+
+QLayoutItem* LoginFlow::takeAt(int index) {
+    if (index < 0 || index >= count()) return nullptr;
+    QLayoutItem* item = _items[static_cast<std::size_t>(index)];
+    _items.erase(_items.begin() + index);
+    invalidate();
+    return item;
+}
+
+int LoginFlow::gapBefore(int index) const {
+    if (index <= 0) return 0;
+    const QString before = textOf(itemAt(index - 1));
+    const QString after = textOf(itemAt(index));
+    // After a word or its closing mark ("account?"), before a word.
+    if (before.isEmpty() || after.isEmpty() || !spacedScript(before.back()) ||
+        before.back().isSpace() || before.back() == u'(' || !spacedScript(after.front()) ||
+        !after.front().isLetterOrNumber())
+        return 0;
+    return itemAt(index)->widget()->fontMetrics().horizontalAdvance(u' ');
+}
+
+int LoginFlow::heightForWidth(int width) const {
+    return arrange(QRect(0, 0, width, 0), false);
+}
+
+QSize LoginFlow::sizeHint() const {
+    int width = 0;
+    int height = 0;
+    for (int i = 0; i < count(); ++i) {
+        if (_items[static_cast<std::size_t>(i)]->isEmpty()) continue;
+        const QSize hint = naturalSize(_items[static_cast<std::size_t>(i)]);
+        width += gapBefore(i) + hint.width();
+        height = std::max(height, hint.height());
+    }
+    return QSize(width, height);
+}
+
+QSize LoginFlow::minimumSize() const {
+    // Any width will do: the pieces wrap, and the height follows the width.
+    int height = 0;
+    for (const QLayoutItem* item : _items)
+        if (!item->isEmpty()) height = std::max(height, item->minimumSize().height());
+    return QSize(0, height);
+}
+
+void LoginFlow::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+int LoginFlow::arrange(const QRect& rect, bool place) const {
+    struct Placed {
+        QLayoutItem* item;
+        QRect box;
+    };
+    std::vector<Placed> line;
+    const int width = std::max(1, rect.width());
+    int x = 0;
+    int y = 0;
+    int lineHeight = 0;
+    // A line's pieces are centred on it, as in a row.
+    const auto endLine = [&] {
+        if (place)
+            for (const Placed& p : line)
+                p.item->setGeometry(p.box.translated(
+                    rect.left(), rect.top() + y + (lineHeight - p.box.height()) / 2));
+        line.clear();
+        y += lineHeight;
+        x = 0;
+        lineHeight = 0;
+    };
+    for (int i = 0; i < count(); ++i) {
+        QLayoutItem* item = _items[static_cast<std::size_t>(i)];
+        if (item->isEmpty()) continue;
+        QSize size = naturalSize(item);
+        const int gap = line.empty() ? 0 : gapBefore(i);
+        if (!line.empty() && x + gap + size.width() > width) endLine();
+        if (line.empty() && size.width() > width) {
+            size.setWidth(width);
+            if (item->hasHeightForWidth()) size.setHeight(item->heightForWidth(width));
+        }
+        x += line.empty() ? 0 : gap;
+        line.push_back({item, QRect(x, 0, size.width(), size.height())});
+        x += size.width();
+        lineHeight = std::max(lineHeight, size.height());
+    }
+    if (!line.empty()) endLine();
+    return y;
+}
+
+void LoginTexts::apply() const {
+    for (const Bound& b : _bound)
+        show(b);
+}
+
+void LoginTexts::show(const Bound& b) {
+    if (!b.widget) return;
+    const QString text = b.text();
+    switch (b.slot) {
+        case Slot::Text:
+            if (auto* label = qobject_cast<QLabel*>(b.widget.data())) label->setText(text);
+            break;
+        case Slot::Hint:
+            if (auto* input = qobject_cast<QLineEdit*>(b.widget.data()))
+                input->setPlaceholderText(text);
+            break;
+        case Slot::ToolTip:
+            b.widget->setToolTip(text);
+            break;
+    }
 }
 
 QLabel* loginText(const QString& text, double fontSize, const QColor& color, QWidget* parent) {

@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -89,6 +91,59 @@ class LoginInput : public QLineEdit {
     void placeTrailing();
     std::vector<QWidget*> _trailing;
     std::function<void()> _onEnter;
+};
+
+// A line of texts and links that wraps where the width ends: pieces go on from left to right,
+// a piece that does not fit starts the next line, and a wrapping label wider than a whole line
+// takes the line's width and the height it needs. Two pieces meet with a blank where a word of a
+// script that writes blanks between words follows another one or its closing mark, and with
+// none in Chinese.
+class LoginFlow : public QLayout {
+  public:
+    explicit LoginFlow(QWidget* parent = nullptr);
+    ~LoginFlow() override;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return static_cast<int>(_items.size()); }
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect& rect) override;
+
+  private:
+    // Lays the pieces out in `rect` (placing them when `place`); the height they take.
+    int arrange(const QRect& rect, bool place) const;
+    int gapBefore(int index) const;
+    std::vector<QLayoutItem*> _items;
+};
+
+// The texts of a page in the window's language: each is shown as it is bound, while the page is
+// built (so that the layouts measure the text they will show), and again on every apply, when
+// the language changes.
+class LoginTexts {
+  public:
+    enum class Slot { Text, Hint, ToolTip };
+
+    template <class W>
+    W* bind(W* widget, std::function<QString()> text, Slot slot = Slot::Text) {
+        _bound.push_back({widget, std::move(text), slot});
+        show(_bound.back());
+        return widget;
+    }
+    void apply() const;
+
+  private:
+    struct Bound {
+        QPointer<QWidget> widget;
+        std::function<QString()> text;
+        Slot slot;
+    };
+    static void show(const Bound& bound);
+    std::vector<Bound> _bound;
 };
 
 // A label in a text style of the Font tables.

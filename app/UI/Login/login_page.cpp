@@ -24,6 +24,8 @@
 #include "app/UI/Login/register_page.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/my_image.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -67,8 +69,9 @@ void _LoginPageState::checkLogin(Completion done) {
         if (done) done(result);
     };
     if (!agreed()) {
-        showError(kAgreementText);
-        wrapped({LoginOutcome::rejected, kAgreementText, {}});
+        const std::string refusal = S().loginTips_7().toStdString();
+        showError(refusal);
+        wrapped({LoginOutcome::rejected, refusal, {}});
         return;
     }
     if (UserData::GetInstance().getLoginFailTime() < kFailuresBeforeVerification) {
@@ -88,7 +91,7 @@ void _LoginPageState::checkLogin(Completion done) {
 }
 
 void _LoginPageState::showLogining() {
-    GlobalDialogs::ShowLoading(kLoggingInText);
+    GlobalDialogs::ShowLoading(Own().loginInProgress().toStdString());
 }
 
 void _LoginPageState::showError(const std::string& text) {

@@ -40,6 +40,8 @@
 #include "app/UI/common/controls/slide_verify_widget.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_image.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
@@ -232,7 +234,10 @@ LoginPageEx::LoginPageEx(std::optional<std::string> message, LoginPageState::Com
 }
 
 LoginPageEx::LoginPageEx(Variant variant, QWidget* parent)
-    : BasePopupPanel(parent), BasePageState(this), _variant(variant) {
+    : BasePopupPanel(parent),
+      BasePageState(this),
+      _variant(variant),
+      _texts(std::make_unique<LoginTexts>()) {
     setObjectName(variant == Variant::Full ? QStringLiteral("loginPageEx")
                                            : QStringLiteral("loginPage"));
     // The full page is always laid out in the day skin at 100 %.
@@ -291,7 +296,7 @@ QWidget* LoginPageEx::buildLeftHalf() {
     column->setContentsMargins(0, 0, 0, UiScale::px(8));
     column->setSpacing(UiScale::px(2));
     column->addStretch();
-    column->addWidget(footerLine(QString::fromUtf8(kNoticeText)));
+    column->addWidget(_texts->bind(footerLine({}), [] { return Own().loginRiskNotice(); }));
     QLabel* version = footerLine(QString::fromStdString(fmt::format(
         "{}({}){}", getTitle(), configText("UpdateVersion"), configText("UpdateTime"))));
     version->setObjectName(QStringLiteral("footerVersion"));
@@ -326,10 +331,12 @@ QWidget* LoginPageEx::buildRightHalf() {
         auto* proxy =
             new LoginGlyphButton(LoginGlyph::Settings, 16, [this] { _state->onPressSetting(); });
         proxy->setObjectName(QStringLiteral("proxyButton"));
-        proxy->setToolTip(QStringLiteral("代理设置"));
+        _texts->bind(
+            proxy, [] { return Own().loginProxySettings(); }, LoginTexts::Slot::ToolTip);
         auto* close = new LoginGlyphButton(LoginGlyph::Close, 16, [] { closeMainWindow(); });
         close->setObjectName(QStringLiteral("closeButton"));
-        close->setToolTip(QStringLiteral("关闭"));
+        _texts->bind(
+            close, [] { return S().btnClose(); }, LoginTexts::Slot::ToolTip);
         row->addWidget(proxy);
         row->addWidget(close);
         grid->addWidget(_captionRow, 0, 0, Qt::AlignTop | Qt::AlignRight);
@@ -347,25 +354,30 @@ QWidget* LoginPageEx::buildForm() {
                                     : UiScale::margins(30, 30, 30, 24));
     column->setSpacing(UiScale::px(12));
 
-    column->addWidget(
-        loginText(QString::fromUtf8(kWelcomeText), Font::FONT_SIZE_24(), SkinMgr::Font()));
-    auto* prompt = new QHBoxLayout;
-    prompt->setSpacing(0);
-    prompt->addWidget(
-        loginText(QString::fromUtf8(kPromptText), Font::SMALL_FONT_SIZE(), SkinMgr::LightFont()));
-    auto* registerLink = new LoginLink(QStringLiteral("注册"), Font::SMALL_FONT_SIZE(),
-                                       [this] { _state->onPressRegister(); });
+    QLabel* welcome = _texts->bind(loginText({}, Font::FONT_SIZE_24(), SkinMgr::Font()),
+                                   [] { return Own().loginWelcome(); });
+    welcome->setObjectName(QStringLiteral("welcomeTitle"));
+    welcome->setWordWrap(true);
+    column->addWidget(welcome);
+    // The prompt and its links wrap as one line of words where a language needs more room.
+    auto* prompt = new LoginFlow;
+    QLabel* lead = _texts->bind(loginText({}, Font::SMALL_FONT_SIZE(), SkinMgr::LightFont()),
+                                [] { return Own().loginPrompt(); });
+    lead->setObjectName(QStringLiteral("loginPrompt"));
+    lead->setWordWrap(true);
+    prompt->addWidget(lead);
+    auto* registerLink =
+        new LoginLink({}, Font::SMALL_FONT_SIZE(), [this] { _state->onPressRegister(); });
     registerLink->setObjectName(QStringLiteral("registerLink"));
-    prompt->addWidget(registerLink);
+    prompt->addWidget(_texts->bind(registerLink, [] { return Own().loginSignUp(); }));
     if (full) {
-        prompt->addWidget(
-            loginText(QStringLiteral("或"), Font::SMALL_FONT_SIZE(), SkinMgr::LightFont()));
-        auto* visitor = new LoginLink(QStringLiteral("游客登录"), Font::SMALL_FONT_SIZE(),
-                                      [this] { _state->onPressQuickLogin(); });
+        prompt->addWidget(_texts->bind(loginText({}, Font::SMALL_FONT_SIZE(), SkinMgr::LightFont()),
+                                       [] { return Own().loginOr(); }));
+        auto* visitor =
+            new LoginLink({}, Font::SMALL_FONT_SIZE(), [this] { _state->onPressQuickLogin(); });
         visitor->setObjectName(QStringLiteral("visitorLink"));
-        prompt->addWidget(visitor);
+        prompt->addWidget(_texts->bind(visitor, [] { return Own().loginVisitor(); }));
     }
-    prompt->addStretch();
     column->addLayout(prompt);
 
     if (full) {
@@ -376,7 +388,8 @@ QWidget* LoginPageEx::buildForm() {
         column->addWidget(_error);
     }
 
-    _account = new LoginInput(QString::fromUtf8(kAccountHint));
+    _account = _texts->bind(
+        new LoginInput({}), [] { return S().phoneNo(); }, LoginTexts::Slot::Hint);
     _account->setObjectName(QStringLiteral("accountInput"));
     _account->setInputMethodHints(Qt::ImhDigitsOnly);
     _accountDropDown = new LoginGlyphButton(LoginGlyph::DropDown, 16, [this] { onShowAccount(); });
@@ -396,7 +409,8 @@ QWidget* LoginPageEx::buildForm() {
         column->addWidget(_account);
     }
 
-    _password = new LoginInput(QString::fromUtf8(kPasswordHint));
+    _password = _texts->bind(
+        new LoginInput({}), [] { return Own().loginPasswordHint(); }, LoginTexts::Slot::Hint);
     _password->setObjectName(QStringLiteral("passwordInput"));
     _eye = new LoginGlyphButton(LoginGlyph::EyeClosed, 16,
                                 [this] { _state->setShowPassword(!_state->showPassword()); });
@@ -414,8 +428,9 @@ QWidget* LoginPageEx::buildForm() {
 
     column->addSpacing(UiScale::px(4));
     _loginButton = quillon::loginButton(
-        QStringLiteral("登录"), Font::BIG_FONT_SIZE(), SkinMgr::Orange(), Qt::white, 0, 44,
-        [this] { onPressLogin(); }, "loginButton");
+        {}, Font::BIG_FONT_SIZE(), SkinMgr::Orange(), Qt::white, 0, 44, [this] { onPressLogin(); },
+        "loginButton");
+    _texts->bind(_loginButton->findChild<QLabel*>(), [] { return S().Login(); });
     _loginButton->setFocusPolicy(Qt::NoFocus);
     column->addWidget(_loginButton);
 
@@ -427,13 +442,13 @@ QWidget* LoginPageEx::buildForm() {
         _autoLoginBox->setObjectName(QStringLiteral("autoLoginBox"));
         options->addWidget(_autoLoginBox);
         options->addWidget(
-            loginText(QStringLiteral("自动登录"), Font::SMALL_FONT_SIZE(), SkinMgr::LightFont()));
+            _texts->bind(loginText({}, Font::SMALL_FONT_SIZE(), SkinMgr::LightFont()),
+                         [] { return Own().loginAutomatically(); }));
     }
     options->addStretch();
-    auto* forgot = new LoginLink(QStringLiteral("忘记密码"), Font::SMALL_FONT_SIZE(),
-                                 [this] { _state->onPressForgot(); });
+    auto* forgot = new LoginLink({}, Font::SMALL_FONT_SIZE(), [this] { _state->onPressForgot(); });
     forgot->setObjectName(QStringLiteral("forgotLink"));
-    options->addWidget(forgot);
+    options->addWidget(_texts->bind(forgot, [] { return S().forget(); }));
     column->addLayout(options);
 
     column->addStretch();
@@ -451,20 +466,22 @@ QWidget* LoginPageEx::buildAgreement() {
         false, [this](bool on) { onToggleAgreed(on); }, _variant == Variant::Full ? 16 : 18,
         QMarginsF(0, 0, UiScale::pxF(4), 0));
     _agreeBox->setObjectName(QStringLiteral("agreeBox"));
-    layout->addWidget(_agreeBox);
-    layout->addWidget(
-        loginText(QStringLiteral("已阅读并同意"), Font::SMALL_FONT_SIZE(), SkinMgr::LightFont()));
-    auto* service = new LoginLink(QStringLiteral("《服务条款》"), Font::SMALL_FONT_SIZE(),
-                                  [] { openConfigUrl("Service"); });
+    // The box stays beside the first line when the words wrap.
+    layout->addWidget(_agreeBox, 0, Qt::AlignTop);
+    auto* words = new LoginFlow;
+    QLabel* lead = _texts->bind(loginText({}, Font::SMALL_FONT_SIZE(), SkinMgr::LightFont()),
+                                [] { return Own().loginAgreeLead(); });
+    lead->setWordWrap(true);
+    words->addWidget(lead);
+    auto* service = new LoginLink({}, Font::SMALL_FONT_SIZE(), [] { openConfigUrl("Service"); });
     service->setObjectName(QStringLiteral("serviceLink"));
-    layout->addWidget(service);
-    layout->addWidget(
-        loginText(QStringLiteral("和"), Font::SMALL_FONT_SIZE(), SkinMgr::LightFont()));
-    auto* privacy = new LoginLink(QStringLiteral("《隐私政策》"), Font::SMALL_FONT_SIZE(),
-                                  [] { openConfigUrl("Privacy"); });
+    words->addWidget(_texts->bind(service, [] { return S().loginTips_2(); }));
+    words->addWidget(_texts->bind(loginText({}, Font::SMALL_FONT_SIZE(), SkinMgr::LightFont()),
+                                  [] { return S().loginTips_4(); }));
+    auto* privacy = new LoginLink({}, Font::SMALL_FONT_SIZE(), [] { openConfigUrl("Privacy"); });
     privacy->setObjectName(QStringLiteral("privacyLink"));
-    layout->addWidget(privacy);
-    layout->addStretch();
+    words->addWidget(_texts->bind(privacy, [] { return S().loginTips_3(); }));
+    layout->addLayout(words, 1);
     return row;
 }
 
@@ -474,21 +491,29 @@ QWidget* LoginPageEx::buildLoggingIn() {
     auto* column = new QVBoxLayout(view);
     column->setSpacing(UiScale::px(14));
     column->addStretch();
-    const auto centred = [column](QWidget* widget) {
-        column->addWidget(widget, 0, Qt::AlignHCenter);
+    // Lines centred across the view, wrapped where a language needs more than its width.
+    const auto line = [column](QLabel* label) {
+        label->setAlignment(Qt::AlignHCenter);
+        label->setWordWrap(true);
+        column->addWidget(label);
+        return label;
     };
-    centred(loginText(QString::fromUtf8(kWelcomeText), Font::FONT_SIZE_24(), SkinMgr::Font()));
-    centred(loginText(QString::fromUtf8(LoginPageState::kLoggingInText), Font::BIG_FONT_SIZE(),
-                      SkinMgr::LightFont()));
-    _loggingInAccount = loginText({}, Font::FONT_SIZE_16(), SkinMgr::Font());
+    line(_texts->bind(loginText({}, Font::FONT_SIZE_24(), SkinMgr::Font()),
+                      [] { return Own().loginWelcome(); }));
+    line(_texts->bind(loginText({}, Font::BIG_FONT_SIZE(), SkinMgr::LightFont()),
+                      [] { return Own().loginInProgress(); }));
+    _loggingInAccount = line(loginText({}, Font::FONT_SIZE_16(), SkinMgr::Font()));
     _loggingInAccount->setObjectName(QStringLiteral("loggingInAccount"));
-    centred(_loggingInAccount);
-    centred(new Spinner);
+    column->addWidget(new Spinner, 0, Qt::AlignHCenter);
     column->addStretch();
     return view;
 }
 
 // ---- Rendering ----
+
+void LoginPageEx::languageCall() {
+    _texts->apply();
+}
 
 QWidget* LoginPageEx::currentView() const {
     return _stack ? _stack->currentWidget() : nullptr;

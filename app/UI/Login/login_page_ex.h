@@ -25,6 +25,7 @@ class AreaCodeField;
 class LoginGlyphButton;
 class LoginInput;
 class LoginLink;
+class LoginTexts;
 class MyMaterialButton;
 class RoundCheckBox;
 
@@ -37,11 +38,6 @@ class LoginPageEx : public BasePopupPanel, public BasePageState {
     Q_OBJECT
 
   public:
-    static constexpr const char* kWelcomeText = "Hi,欢迎登录澜策";
-    static constexpr const char* kPromptText = "可用柯维数据账号登录，或去";
-    static constexpr const char* kAccountHint = "请输入手机号码";
-    static constexpr const char* kPasswordHint = "请输入密码";
-    static constexpr const char* kNoticeText = "市场有风险，投资需谨慎";
     static constexpr double kLoginWidth = 744;
     static constexpr double kLoginHeight = 502;
     static constexpr double kLoginRatio = 1.4820717131474104;
@@ -112,8 +108,8 @@ class LoginPageEx : public BasePopupPanel, public BasePageState {
     virtual void refreshArea() {}
 
     void rebuild() override;
-    // The texts are fixed Simplified Chinese.
-    void onResetLanguage(const NotifyData&) override {}
+    // Every text of the page in the window's language.
+    void languageCall() override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
@@ -143,6 +139,7 @@ class LoginPageEx : public BasePopupPanel, public BasePageState {
     double _pixelRatio = 0;
     bool _resizing = false;
     double _captionButtonsWidth = 0;
+    std::unique_ptr<LoginTexts> _texts;
 
     QStackedLayout* _stack = nullptr;
     QWidget* _form = nullptr;

@@ -2,15 +2,17 @@
 
 #include "app/DataBase/account/user_center.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
 
 const AccountFormLook kLook{
-    .title = "修改密码",
-    .loginPrompt = "记得密码？去",
-    .passwordHint = "请输入新密码",
-    .submitText = "提交修改",
+    .title = [] { return S().changePassword(); },
+    .loginPrompt = [] { return Own().resetRemembered(); },
+    .passwordHint = [] { return Own().resetNewPasswordHint(); },
+    .submitText = [] { return Own().resetSubmit(); },
     .phoneClearGlyph = true,
     .dropFocusOnGetVerify = false,
     .resultNotice = topics::kModifyPwd,
@@ -35,7 +37,7 @@ void ModifyPwdPageEx::send(const QString& phone, const QString& password, const 
 void ModifyPwdPageEx::onResult(const AccountFormResult& result) {
     if (!result.flag) return;
     if (*result.flag == kSuccess) {
-        showSuccess(kChanged);
+        showSuccess(S().resetComplete().toStdString());
         return;
     }
     if (result.msg) showError(*result.msg);
@@ -46,7 +48,7 @@ ModifyPwdPage::ModifyPwdPage(QWidget* parent)
 
 void ModifyPwdPage::onResult(const AccountFormResult& result) {
     if (result.flag == kSuccess) {
-        GlobalDialogs::ShowInfo(kChanged);
+        GlobalDialogs::ShowInfo(S().resetComplete().toStdString());
         return;
     }
     ModifyPwdPageEx::onResult(result);

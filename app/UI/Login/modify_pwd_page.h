@@ -12,7 +12,6 @@ class ModifyPwdPageEx : public AccountFormPage {
     Q_OBJECT
 
   public:
-    static constexpr const char* kChanged = "密码修改成功";
     static constexpr std::int64_t kSuccess = 200;
 
     explicit ModifyPwdPageEx(QWidget* parent = nullptr);

@@ -3,15 +3,17 @@
 #include "app/NetModule/handle_msg.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/UI/Login/login_controls.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
 
 const AccountFormLook kLook{
-    .title = "注册账号",
-    .loginPrompt = "已有账号? 去",
-    .passwordHint = "请输入密码",
-    .submitText = "注册",
+    .title = [] { return S().login_tab_1(); },
+    .loginPrompt = [] { return Own().registerHaveAccount(); },
+    .passwordHint = [] { return Own().loginPasswordHint(); },
+    .submitText = [] { return Own().registerSubmit(); },
     .phoneClearGlyph = false,
     .dropFocusOnGetVerify = true,
     .resultNotice = topics::kRegister,
@@ -35,7 +37,7 @@ void RegisterPageEx::send(const QString& phone, const QString& password, const Q
 
 void RegisterPageEx::onResult(const AccountFormResult& result) {
     if (result.flag == 1) {
-        showSuccess(kRegistered);
+        showSuccess(S().registrationSuccess().toStdString());
         return;
     }
     showError(HandleMsg::getLoginErrMsg(result.msg.value_or(std::string())));
@@ -52,7 +54,7 @@ void RegisterPage::send(const QString& phone, const QString& password, const QSt
 void RegisterPage::onResult(const AccountFormResult& result) {
     GlobalDialogs::HideLoading();
     if (result.flag != 1) return;
-    GlobalDialogs::ShowInfo(kRegistered);
+    GlobalDialogs::ShowInfo(S().registrationSuccess().toStdString());
     if (_registered) _registered(phoneController()->text(), areaItem());
 }
 

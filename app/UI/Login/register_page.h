@@ -13,8 +13,6 @@ class RegisterPageEx : public AccountFormPage {
     Q_OBJECT
 
   public:
-    static constexpr const char* kRegistered = "注册成功";
-
     explicit RegisterPageEx(QWidget* parent = nullptr);
 
   protected:

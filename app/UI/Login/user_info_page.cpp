@@ -27,6 +27,7 @@
 #include "app/UI/common/controls/base_control.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/channels/method_channel.h"
 #include "engine/core/engine.h"
 
@@ -248,7 +249,7 @@ void UserInfoPage::uploadFile(const QString& path) {
 }
 
 void UserInfoPage::updateInfo() {
-    GlobalDialogs::ShowInfo("修改成功");
+    GlobalDialogs::ShowInfo(Own().profileChanged().toStdString());
     GlobalDialogs::HideLoading();
     refresh();
 }

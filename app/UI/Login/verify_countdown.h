@@ -7,15 +7,15 @@
 
 namespace quillon {
 
-// The verification-code link of the registration and reset forms: enabled and reading "获取";
-// a start disables it, then each second of the 60 counts down "重新发送(59)" to "重新发送(1)";
-// after the last one it is enabled again. Parented into the form, so it stops with it.
+// The verification-code link of the registration and reset forms: enabled and reading "获取"
+// (in the window's language); a start disables it, then each second of the 60 counts down
+// "重新发送(59)" to "重新发送(1)"; after the last one it is enabled again. Parented into the form,
+// so it stops with it.
 class VerifyCountdown : public QObject {
     Q_OBJECT
 
   public:
     static constexpr int kSeconds = 60;
-    static constexpr const char* kReadyText = "获取";
 
     explicit VerifyCountdown(QObject* parent, std::function<void()> changed = {});
 
@@ -33,7 +33,7 @@ class VerifyCountdown : public QObject {
     engine::Timer _timer;
     std::function<void()> _changed;
     bool _bCanGetVerify = true;
-    QString _strVerify = QString::fromUtf8(kReadyText);
+    QString _strVerify;
     int _iCountDown = kSeconds;
 };
 

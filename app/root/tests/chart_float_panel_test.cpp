@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <cmath>
 
 #include "app/DataBase/account/user_data.h"
@@ -40,8 +41,10 @@
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
 #include "app/UI/common/dialogs/remind_panel.h"
 #include "app/packages/multi_window/data_event.h"
+#include "app/packages/window_size/platform_window.h"
 #include "app/root/main_pc.h"
 #include "app/root/my_app.h"
+#include "engine/core/engine_window.h"
 #include "sandbox/gateway.h"
 #include "sandbox/services/market/market_bodies.h"
 #include "sandbox/services/market/market_simulator.h"
@@ -327,6 +330,91 @@ TEST_F(ChartFloatPanelTest, TheWindowTakesTheApplicationsScaleAndANewOneOpensAtT
                 return w && hasItemOf(w->klineQuoteCodes, "CL.NYM");
             },
             4000ms));
+        chart.close();
+        ASSERT_TRUE(pumpUntil([&] { return windowInMain() == nullptr; }));
+    }
+}
+
+// However soon after its opening a window closes, the main window forgets it: its close may
+// come before the main window listens to it, or before the window's first report.
+TEST_F(ChartFloatPanelTest, AWindowClosedAsSoonAsItOpensLeavesTheMainWindowsList) {
+    enum class CloseAt { opened, rootBuilt, firstFrame };
+    for (const CloseAt at : {CloseAt::opened, CloseAt::rootBuilt, CloseAt::firstFrame}) {
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE(testing::Message()
+                         << "close point " << static_cast<int>(at) << " round " << round);
+            auto opened = createWindow();
+            ASSERT_TRUE(opened.ok() && opened.value());
+            Engine* chart = engineOf("chart2");
+            ASSERT_NE(chart, nullptr);
+            if (at != CloseAt::opened)
+                ASSERT_TRUE(pumpUntil([&] { return rootOf(*chart) != nullptr; }));
+            if (at == CloseAt::firstFrame) engine::testing::deliverPending();
+            chart->close();
+            ASSERT_TRUE(pumpUntil([&] { return windowInMain() == nullptr; }, 2000ms))
+                << "the closed window stayed listed";
+            ASSERT_TRUE(pumpUntil([&] { return engineOf("chart2") == nullptr; }));
+            Engine::Scope scope(*main_);
+            EXPECT_EQ(SettingData::GetInstance().iMulWindowCount.get(), 0);
+        }
+    }
+}
+
+// Above 100 % a window has the room it has at 100 % times the scale, within the visible area of
+// its screen: it grows about its centre and stays on that area. Device pixels.
+TEST(ChartWindowFrame, GrowsWithTheScaleWithinTheVisibleArea) {
+    struct Case {
+        const char* name;
+        Rect frame;
+        Rect visible;
+        double scale;
+        Rect expected;
+    };
+    const Rect screen = Rect::fromLTWH(0, 0, 1600, 1000);
+    const Case cases[] = {
+        {"100 % keeps the opening frame", Rect::fromLTWH(100, 50, 1280, 800), screen, 1.0,
+         Rect::fromLTWH(100, 50, 1280, 800)},
+        {"125 % of the opening share fills the area", Rect::fromLTWH(160, 100, 1280, 800), screen,
+         1.25, screen},
+        {"150 % is cut to the area below a top bar", Rect::fromLTWH(160, 114, 1280, 777),
+         Rect::fromLTWH(0, 28, 1600, 972), 1.5, Rect::fromLTWH(0, 28, 1600, 972)},
+        {"on a second screen it stays on that screen", Rect::fromLTWH(2000, 40, 1280, 800),
+         Rect::fromLTWH(1920, 0, 2560, 1440), 1.25, Rect::fromLTWH(1920, 0, 2560, 1440)},
+        {"a saved size larger than the need keeps its width", Rect::fromLTWH(0, 0, 3000, 900),
+         Rect::fromLTWH(0, 0, 4000, 2000), 1.25, Rect::fromLTWH(0, 0, 4000, 2000)},
+        {"a small grown one keeps its centre", Rect::fromLTWH(1900, 950, 200, 100),
+         Rect::fromLTWH(0, 0, 4000, 2000), 1.125, Rect::fromLTWH(200, 100, 3600, 1800)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChartFloatPanel::openingFrame(c.frame, c.visible, c.scale), c.expected);
+    }
+}
+
+// A window that is not maximised opens at the main window's size at 100 % and grows to fill its
+// screen's free area at 150 %.
+TEST_F(ChartFloatPanelTest, AWindowOpensLargerAtALargerScaleWithinItsScreen) {
+    for (const std::optional<int> stored : {std::optional<int>(), std::optional<int>(2)}) {
+        SCOPED_TRACE(stored ? "150 %" : "100 %");
+        {
+            Engine::Scope scope(*main_);
+            ASSERT_TRUE(UserDefault::SetIntForKey("globalScale", stored.value_or(0)));
+            ASSERT_TRUE(UserDefault::SetBoolForKey("chart2_windowMaxEx", false));
+            ASSERT_TRUE(UserDefault::SetIntForKey("chart2_windowWidthEx", 0));
+        }
+        Engine& chart = openChart();
+        const QRect free = chart.window().screen()->availableGeometry();
+        if (stored) {
+            EXPECT_TRUE(pumpUntil([&] { return chart.window().frameGeometry() == free; }))
+                << "frame " << chart.window().frameGeometry().width() << "x"
+                << chart.window().frameGeometry().height();
+        } else {
+            engine::testing::wait(100);
+            const QSize share(static_cast<int>(free.width() * ChartFloatPanel::kOpeningShare),
+                              static_cast<int>(free.height() * ChartFloatPanel::kOpeningShare));
+            // The main window sizes the inside of the window, the frame comes around it.
+            EXPECT_EQ(chart.window().geometry().size(), share);
+        }
         chart.close();
         ASSERT_TRUE(pumpUntil([&] { return windowInMain() == nullptr; }));
     }

@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +14,10 @@
 #include "app/DataBase/account/user_data.h"
 #include "app/DataBase/settings/guide_data.h"
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/PCData/font.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
+#include "app/PCUI/shell/caption_panel.h"
 #include "app/PCUI/watchlist/favorite_panel.h"
 #include "app/UI/common/controls/base_control.h"
 #include "app/packages/multi_window/multi_window.h"
@@ -93,6 +98,41 @@ TEST_F(WindowWiringTest, TheSimulatedFlagTravelsFromTheMainWindowToAChartWindow)
         Engine::Scope scope(chart);
         UserData::GetInstance().unpackFloatData(nlohmann::ordered_json::parse(data.dump()));
         EXPECT_EQ(FuturesManager::GetInstance().isSimulated, simulated);
+    }
+}
+
+// The windows that never show the login page take the stored scale before their first view:
+// their caption bar is built at it.
+TEST_F(WindowWiringTest, TheChartTradeAndVideoWindowsBuildTheirFirstViewAtTheStoredScale) {
+    struct Scale {
+        std::optional<int> stored;
+        double factor;
+    };
+    const Scale scales[] = {{std::nullopt, 1.0}, {1, 1.25}, {2, 1.5}};
+    const char* const kinds[] = {R"({"key":"chart2","index":2})", R"({"key":"trade","index":5})",
+                                 R"({"key":"video","index":6})"};
+    for (const char* kind : kinds) {
+        for (const Scale& s : scales) {
+            SCOPED_TRACE(testing::Message() << kind << " at " << s.factor);
+            QFile store(dir_.filePath("shared_preferences.json"));
+            ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const nlohmann::json prefs =
+                s.stored ? nlohmann::json{{"globalScale", *s.stored}} : nlohmann::json::object();
+            store.write(prefs.dump().c_str());
+            store.close();
+            Engine& window = start(kind);
+            {
+                Engine::Scope scope(window);
+                EXPECT_DOUBLE_EQ(GlobalStartup::sGlobalScale(), s.factor);
+                EXPECT_DOUBLE_EQ(Font::DEFAULT_FONT_SIZE(), 13 * s.factor);
+                ASSERT_NE(window.rootWidget(), nullptr);
+                const auto* caption = window.rootWidget()->findChild<QWidget*>("captionPanel");
+                ASSERT_NE(caption, nullptr);
+                EXPECT_EQ(caption->height(), std::lround(CaptionPanel::Height()));
+            }
+            windows_.pop_back();
+            delete &window;
+        }
     }
 }
 

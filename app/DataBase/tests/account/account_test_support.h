@@ -15,6 +15,8 @@
 #include "app/PCData/credential_store.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/user_default.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 #include "engine/core/application.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -53,6 +55,10 @@ class AccountWindows : public net_test::Windows {
         Engine& e = net_test::Windows::open(key, index);
         Engine::Scope scope(e);
         CredentialStore::GetInstance().setBackend(CredentialStore::Backend::encryptedFile);
+        // The texts a window starts with: Simplified Chinese.
+        bool loaded = false;
+        S::load(intl::supportedLocales()[1]).then([&](const auto&) { loaded = true; });
+        EXPECT_TRUE(pumpUntil([&] { return loaded; }));
         return e;
     }
     // The store writes its file a moment after a change: the open windows write theirs now,

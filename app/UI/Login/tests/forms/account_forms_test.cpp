@@ -82,7 +82,8 @@ std::unique_ptr<AccountFormPage> makeForm(bool reset, bool popup) {
     return std::make_unique<RegisterPageEx>();
 }
 
-TEST(AccountFormRules, DigitsOnlyForPhoneAndCodeAndTheFirstBrokenRuleWins) {
+// In a window with its Simplified Chinese texts.
+TEST_F(AccountFormsTest, DigitsOnlyForPhoneAndCodeAndTheFirstBrokenRuleWins) {
     struct Case {
         const char* phone;
         const char* password;

@@ -3,6 +3,7 @@
 // outcome shows, the view switches, the remembered accounts and the login window's size.
 #include <QBuffer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <algorithm>
 
@@ -29,10 +30,14 @@
 #include "app/UI/Login/proxy_page.h"
 #include "app/UI/Login/register_page.h"
 #include "app/UI/Login/tests/support/login_test_fixture.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/buttons/my_material_button.h"
 #include "app/UI/common/buttons/round_check_box.h"
 #include "app/UI/common/controls/slide_verify_widget.h"
 #include "app/UI/common/pictures/image_mgr.h"
+#include "app/generated/l10n/language_switch.h"
+#include "app/generated/own_texts.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "sandbox/gateway.h"
 #include "sandbox/services/catalogue/catalogue_service.h"
 #include "sandbox/services/http/http_sandbox.h"
@@ -94,6 +99,61 @@ TEST(LoginPageRules, TheLoginFrameKeepsItsProportionsInsideNineTenthsOfTheScreen
         EXPECT_NEAR(got.width(), c.frame.width(), 1e-9);
         EXPECT_NEAR(got.height(), c.frame.height(), 1e-9);
     }
+}
+
+// Pieces of a wrapping line meet with a blank between words of a spaced script only, and a
+// piece that does not fit goes to the next line, which the height then holds.
+TEST(LoginPageRules, TheWordsOfAWrappingLineMeetAndWrapAsInTheirScript) {
+    struct Case {
+        const char* name;
+        const char* first;
+        const char* second;
+        bool blank;
+    };
+    const Case cases[] = {
+        {"two words", "Terms of Service", "and", true},
+        {"after a closing mark", "Already have an account?", "Login", true},
+        {"Chinese", "《服务条款》", "和", false},
+        {"Chinese before a word", "或", "Login", false},
+        {"a word before Chinese", "or", "注册", false},
+        {"after an opening bracket", "(", "code", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget host;
+        auto* flow = new LoginFlow(&host);
+        auto* first = new QLabel(QString::fromUtf8(c.first));
+        auto* second = new QLabel(QString::fromUtf8(c.second));
+        flow->addWidget(first);
+        flow->addWidget(second);
+        const int wide = flow->sizeHint().width() + 100;
+        flow->setGeometry(QRect(0, 0, wide, flow->heightForWidth(wide)));
+        const int gap = second->x() - first->geometry().right() - 1;
+        EXPECT_EQ(gap, c.blank ? second->fontMetrics().horizontalAdvance(u' ') : 0);
+        // One line, the pieces centred on it.
+        EXPECT_NEAR(second->geometry().center().y(), first->geometry().center().y(), 1);
+
+        const int narrow = first->sizeHint().width() + second->sizeHint().width() / 2;
+        const int oneLine = flow->heightForWidth(wide);
+        EXPECT_GT(flow->heightForWidth(narrow), oneLine);
+        flow->setGeometry(QRect(0, 0, narrow, flow->heightForWidth(narrow)));
+        EXPECT_EQ(second->x(), 0);
+        EXPECT_GE(second->y(), first->geometry().bottom());
+    }
+    // A wrapping text longer than the line takes the whole line and the height of its lines.
+    QWidget host;
+    auto* flow = new LoginFlow(&host);
+    auto* lead = new QLabel(QStringLiteral("Use a Corvel account, or"));
+    lead->setWordWrap(true);
+    auto* link = new QLabel(QStringLiteral("sign up"));
+    flow->addWidget(lead);
+    flow->addWidget(link);
+    const int width = lead->fontMetrics().horizontalAdvance(lead->text()) / 2;
+    flow->setGeometry(QRect(0, 0, width, flow->heightForWidth(width)));
+    EXPECT_EQ(lead->width(), width);
+    EXPECT_GE(lead->height(), lead->heightForWidth(width));
+    EXPECT_GT(lead->height(), link->height());
+    EXPECT_GE(link->y(), lead->geometry().bottom());
 }
 
 // One main window as the entry routine sets it up, with the sandbox's login service, gateway
@@ -683,6 +743,174 @@ TEST_F(LoginPopupTest, TheCardLooksRightInBothSkins) {
         delete popup_.data();
         engine::testing::drainEvents();
     }
+}
+
+// ---- Texts and their room ----
+
+// The leaves of a page that show something: texts, inputs, boxes, buttons and glyphs.
+bool showsSomething(const QWidget* w) {
+    if (const auto* label = qobject_cast<const QLabel*>(w)) return !label->text().isEmpty();
+    return qobject_cast<const QLineEdit*>(w) || dynamic_cast<const RoundCheckBox*>(w) ||
+           dynamic_cast<const MyMaterialButton*>(w) || dynamic_cast<const LoginGlyphButton*>(w);
+}
+
+// What of `page`'s visible content is cut, covered or outside its parent or the window, one
+// line each: a text wider (or, wrapped, taller) than its label, a hint wider than its input, two
+// leaves that overlap.
+std::string layoutFaults(QWidget& page) {
+    const auto describe = [](const QWidget* w) {
+        const auto* label = qobject_cast<const QLabel*>(w);
+        return w->objectName().toStdString() + " \"" +
+               (label ? label->text().toStdString() : std::string()) + "\"";
+    };
+    std::string out;
+    std::vector<std::pair<QWidget*, QRect>> leaves;
+    for (QWidget* w : page.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&page) || !showsSomething(w)) continue;
+        const std::string name =
+            (w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName())
+                .toStdString();
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            const QRect room = label->contentsRect();
+            const bool fits =
+                label->wordWrap()
+                    ? label->heightForWidth(room.width()) <= room.height()
+                    : label->fontMetrics().horizontalAdvance(label->text()) <= room.width();
+            if (!fits) out += "cut: \"" + label->text().toStdString() + "\"\n";
+        }
+        if (auto* input = qobject_cast<QLineEdit*>(w)) {
+            const int room =
+                input->width() - input->textMargins().left() - input->textMargins().right();
+            if (input->fontMetrics().horizontalAdvance(input->placeholderText()) > room)
+                out += "cut hint: \"" + input->placeholderText().toStdString() + "\"\n";
+        }
+        if (QWidget* parent = w->parentWidget(); parent && !parent->rect().contains(w->geometry()))
+            out += "outside its parent: " + name + "\n";
+        if (!w->window()->rect().contains(QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size())))
+            out += "outside the window: " + name + "\n";
+        leaves.emplace_back(w, QRect(w->mapTo(&page, QPoint(0, 0)), w->size()));
+    }
+    for (std::size_t i = 0; i < leaves.size(); ++i)
+        for (std::size_t j = i + 1; j < leaves.size(); ++j) {
+            auto [a, ra] = leaves[i];
+            auto [b, rb] = leaves[j];
+            if (a->isAncestorOf(b) || b->isAncestorOf(a) || !ra.intersects(rb)) continue;
+            out += "overlap: " + describe(a) + " and " + describe(b) + "\n";
+        }
+    return out;
+}
+
+class LoginLanguageTest : public LoginPopupTest {
+  public:
+    void TearDown() override {
+        delete page_.data();
+        delete popup_.data();
+        engine::testing::drainEvents();
+        language(1);
+        LoginPopupTest::TearDown();
+    }
+    void language(int setting) {
+        bool loaded = false;
+        intl::applyLanguage(setting).then([&](const auto&) { loaded = true; });
+        ASSERT_TRUE(pumpUntil([&] { return loaded; }));
+        engine::testing::deliverPending();
+    }
+    // The window at this size, free of the login size a full page held.
+    void freeWindow(int width, int height) {
+        window_->window().setMinimumSize(0, 0);
+        window_->window().setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window_->window().resize(width, height);
+    }
+    // The full page, filling the window at the login size it gave it, as the root view does.
+    void openFullPage() {
+        freeWindow(744, 502);
+        openPage();
+        engine::testing::drainEvents();
+        page_->setGeometry(window_->window().rect());
+        engine::testing::deliverPending();
+    }
+    // The faults of the shown form: foreign characters and texts without their room.
+    static std::string faults(const intl::ScreenLanguageCheck& check, QWidget& page,
+                              const QString& where) {
+        return check.faults(page, where) + layoutFaults(page);
+    }
+    // The views of `page` shown by its links: the registration and the password-reset page.
+    static std::string subPageFaults(LoginPageEx& page, const intl::ScreenLanguageCheck& check,
+                                     const QString& where) {
+        std::string out;
+        for (const char* link : {"registerLink", "forgotLink"}) {
+            click(page.findChild<QWidget*>(QString::fromLatin1(link)));
+            engine::testing::deliverPending();
+            if (page.currentView() == page.formView()) {
+                out += std::string(link) + " showed nothing\n";
+                continue;
+            }
+            out += faults(check, *page.currentView(), where + " " + link);
+            grab(&page, where + "_" + link);
+            page.state().onShowLogin();
+            engine::testing::deliverPending();
+        }
+        return out;
+    }
+};
+
+// Both pages and the views in the form's place read in English and in Traditional Chinese, in
+// the day and the night skin, with every text in its room: the full page at the scale it runs
+// at, the popup at 100 % and 150 % as the home page has it. The popup's area row shows the
+// service's own names.
+TEST_F(LoginLanguageTest, BothPagesReadInTheWindowsLanguageWithEveryTextInItsRoom) {
+    for (const int setting : {0, 2}) {
+        language(setting);
+        intl::ScreenLanguageCheck check(setting);
+        ASSERT_TRUE(check.ready());
+        check.allow({"柯维"});
+        check.skip({"areaLabel"});
+        for (const int skinIndex : {0, 1}) {
+            const QString page = QStringLiteral("login_page_%1_skin%2").arg(setting).arg(skinIndex);
+            SCOPED_TRACE(page.toStdString());
+            skin(skinIndex);
+            openFullPage();
+            EXPECT_EQ(faults(check, *page_, page), "");
+            EXPECT_EQ(page_->loginButton()->findChild<QLabel*>()->text(), S().Login());
+            grab(page_, page);
+            EXPECT_EQ(subPageFaults(*page_, check, page), "");
+            delete page_.data();
+            engine::testing::drainEvents();
+            for (const double scale : {1.0, 1.5}) {
+                const QString popup = QStringLiteral("login_popup_%1_%2_skin%3")
+                                          .arg(setting)
+                                          .arg(scale * 100)
+                                          .arg(skinIndex);
+                SCOPED_TRACE(popup.toStdString());
+                GlobalStartup::ScopedScale scoped(scale);
+                skin(skinIndex);
+                freeWindow(UiScale::px(1000), UiScale::px(700));
+                openPopup();
+                engine::testing::drainEvents();
+                EXPECT_EQ(faults(check, *popup_, popup), "");
+                grab(&window_->window(), popup);
+                EXPECT_EQ(subPageFaults(*popup_, check, popup), "");
+                delete popup_.data();
+                engine::testing::drainEvents();
+            }
+        }
+    }
+}
+
+// A page open while the language changes reads in the new one, and a refusal comes in it too.
+TEST_F(LoginLanguageTest, AnOpenPageFollowsALanguageSwitch) {
+    UserDefault::SetBoolForKey("privacyPolicy", false);
+    openFullPage();
+    intl::ScreenLanguageCheck english(0);
+    ASSERT_TRUE(english.ready());
+    EXPECT_NE(english.faults(*page_), "");
+    language(0);
+    EXPECT_EQ(english.faults(*page_), "");
+    EXPECT_EQ(layoutFaults(*page_), "");
+    EXPECT_EQ(page_->accountInput()->placeholderText(), S().phoneNo());
+    click(page_->loginButton());
+    EXPECT_EQ(errorLine(), S().loginTips_7());
+    EXPECT_EQ(english.foreign(errorLine()), "");
 }
 
 }  // namespace
