@@ -16,6 +16,8 @@
 #include "app/PCData/remind_data.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
 #include "engine/core/bound.h"
@@ -222,7 +224,8 @@ void GlobalDialogs::ShowLive(const std::string& text) {
         QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())).toLatin1();
     const std::string realTitle = GlobalCipher::SplitUTF8StringForLength(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), 11);
-    postRemind("正在直播[" + realTitle + "], 欢迎前往收看节目", RemindType::live, 20);
+    postRemind(intl::formatText(Own().liveReminder(), {realTitle}).toStdString(), RemindType::live,
+               20);
 }
 
 void GlobalDialogs::showInfoWidget(const std::string& text) {
@@ -329,14 +332,14 @@ QWidget* GlobalDialogs::getCommonTooltipTheme(QWidget* child) {
 
 QWidget* GlobalDialogs::getFutuMainTip(bool isBig) {
     return getCommonTooltip(makeTipImage("img/mainFutu.png", isBig ? 16 : 14, {}, {}),
-                            QStringLiteral("期货主力"));
+                            Own().detailMainContract());
 }
 
 QWidget* GlobalDialogs::getCloseStateTip(bool isBig) {
     const QColor tint =
         SkinMgr::getSkinType() == SkinMgr::SkinType::Dark ? SkinMgr::LightFont() : SkinMgr::Font();
     return getCommonTooltip(makeTipImage("img/closeM.png", isBig ? 16 : 14, {}, tint),
-                            QStringLiteral("已收盘"));
+                            Own().marketClosed());
 }
 
 std::optional<GlobalDialogs::FutuTipLook> GlobalDialogs::futuTipLook(const std::string& code,

@@ -12,14 +12,13 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/overlay_layer.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
 
-constexpr const char* kNetworkError = "网络错误，请检测网络";
-constexpr const char* kElseWhere =
-    "此账号已在其它地方登录，现在登录对方将会被强制下线,是否继续登录？";
 constexpr const char* kRightsNotice = "Copyright © Quillon. All rights reserved.";
 
 QLabel* footerText(const QString& text, double size, QWidget* parent) {
@@ -66,8 +65,7 @@ ConnectPage::ConnectPage(Services services, QWidget* parent)
             logoPixmap.scaled(logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     row->addWidget(logo);
     row->addSpacing(scaledPx(8));
-    row->addWidget(footerText(QStringLiteral("柯维数据旗下\n行情分析软件"),
-                              Font::DEFAULT_FONT_SIZE(), footer_));
+    row->addWidget(footerText(Own().connectFooter(), Font::DEFAULT_FONT_SIZE(), footer_));
     row->addSpacing(scaledPx(16));
     auto* line = new QWidget(footer_);
     line->setFixedSize(1, scaledPx(28));
@@ -100,7 +98,7 @@ ConnectPage::ConnectPage(Services services, QWidget* parent)
     connect(&timer, &engine::Timer::timeout, this,
             [] { EventDispatch::GetInstance().dispatch(events::kUpdateConnectText); });
     timer.start();
-    status_->setText(QStringLiteral("服务器连接中"));
+    status_->setText(Own().connectingServer());
 
     if (!services_.tradeTimeFinished || services_.tradeTimeFinished() < 3) {
         if (services_.startTradeTimeDownloads) services_.startTradeTimeDownloads();
@@ -116,7 +114,7 @@ void ConnectPage::startLogin() {
     LogUtils::i("startLogin");
     if (!services_.get) {
         LogUtils::e("connect page: no HTTP client");
-        GlobalDialogs::ShowInfo(kNetworkError, false);
+        GlobalDialogs::ShowInfo(Own().networkErrorCheck().toStdString(), false);
         return;
     }
     const std::string url = Config::GetInstance().getString("ConfigUrl");
@@ -124,7 +122,7 @@ void ConnectPage::startLogin() {
     services_.get(url, [self](std::optional<HttpReply> reply) {
         if (!self) return;
         if (!reply || reply->status != 200) {
-            GlobalDialogs::ShowInfo(kNetworkError, false);
+            GlobalDialogs::ShowInfo(Own().networkErrorCheck().toStdString(), false);
             return;
         }
         Config::GetInstance().mergeDownloadedText(reply->body);
@@ -162,9 +160,9 @@ void ConnectPage::onLoginExpire() {
 void ConnectPage::onLoginElseWhere() {
     GlobalDialogs::HideLoading();
     DialogRequest request;
-    request.message = QString::fromUtf8(kElseWhere);
-    request.strCancel = QStringLiteral("取消");
-    request.strOK = QStringLiteral("确定");
+    request.message = Own().loginElsewhere();
+    request.strCancel = S().cancel();
+    request.strOK = S().ok();
     QPointer<ConnectPage> self(this);
     GlobalDialogs::ShowDialog(this, std::move(request))
         .then([self](const engine::Result<std::optional<bool>>& answer) {
@@ -192,7 +190,7 @@ void ConnectPage::enterHomePage() {
 }
 
 void ConnectPage::updateConnectText() {
-    status_->setText(QStringLiteral("服务器连接中") + QString(dotCount_, QLatin1Char('.')));
+    status_->setText(Own().connectingServer() + QString(dotCount_, QLatin1Char('.')));
     dotCount_ = dotCount_ >= 3 ? 0 : dotCount_ + 1;
     layoutChildren();
 }

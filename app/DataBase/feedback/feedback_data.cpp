@@ -10,6 +10,8 @@
 #include "app/PCData/json_number.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/platform_data.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
@@ -164,7 +166,8 @@ void FeedbackData::onHistoryReply(int status, const std::string& body, int gener
     if (status != 200 || generation != generation_) return;
     const Json reply = parse(body);
     if (statusOf(reply) != 200) {
-        GlobalDialogs::ShowError("请求历史数据出错：" + messageOf(reply));
+        GlobalDialogs::ShowError(
+            intl::formatText(Own().feedbackHistoryFailed(), {messageOf(reply)}).toStdString());
         return;
     }
     const Json* data = serviceMember(reply, "data");
@@ -192,7 +195,8 @@ void FeedbackData::onContentReply(int status, const std::string& body) {
     if (status != 200) return;
     const Json reply = parse(body);
     if (statusOf(reply) != 200) {
-        GlobalDialogs::ShowError("请求工单数据出错:" + messageOf(reply));
+        GlobalDialogs::ShowError(
+            intl::formatText(Own().feedbackTicketFailed(), {messageOf(reply)}).toStdString());
         return;
     }
     const Json* data = serviceMember(reply, "data");

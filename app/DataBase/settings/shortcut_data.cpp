@@ -7,6 +7,7 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,8 @@
 #include "app/PCData/global_processes.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/user_default.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
 #include "app/generated/own_texts.h"
 #include "app/packages/global_shortcuts/global_shortcuts.h"
 #include "app/packages/multi_window/multi_window.h"
@@ -77,34 +80,43 @@ constexpr ShortcutKey alt(int code) {
 }
 constexpr ShortcutKey none{};
 
-constexpr Row drawTool(std::string_view name, ShortcutKey key, int type) {
-    return {.name = name, .key = key, .effect = Effect::drawTool, .drawingType = type};
+constexpr Row drawTool(std::string_view name, ShortcutKey key, int type, QString (*shown)()) {
+    return {
+        .name = name, .key = key, .effect = Effect::drawTool, .drawingType = type, .shown = shown};
 }
 
 constexpr std::array kTable{
     Row{.name = "关闭弹窗/退出全屏",
         .key = plain(kc::kEscape),
         .effect = Effect::closePanel,
-        .editable = false},
+        .editable = false,
+        .shown = [] { return Own().shortcutClosePopup(); }},
     Row{.name = "切换顶部报价",
         .key = plain(kc::kCtrlDigits),
         .effect = Effect::none,
-        .editable = false},
+        .editable = false,
+        .shown = [] { return S().shortcut1(); }},
     Row{.name = "选中绘图删除",
         .key = plain(kc::kDelete),
         .effect = Effect::post,
         .notification = &topics::kDeleteSelectTool,
         .editable = false,
-        .nonWindowsKey = plain(kc::kBackspace)},
+        .nonWindowsKey = plain(kc::kBackspace),
+        .shown = [] { return Own().shortcutDeleteDrawing(); }},
     Row{.name = "选中绘图撤销更改",
         .key = none,
         .effect = Effect::post,
-        .notification = &topics::kRecoverSelectTool},
-    Row{.name = ShortcutData::kBossKeyName, .key = none, .effect = Effect::bossKey},
+        .notification = &topics::kRecoverSelectTool,
+        .shown = [] { return Own().shortcutUndoDrawing(); }},
+    Row{.name = ShortcutData::kBossKeyName,
+        .key = none,
+        .effect = Effect::bossKey,
+        .shown = [] { return Own().shortcutBossKey(); }},
     Row{.name = "切换全屏",
         .key = plain(kc::kF11),
         .effect = Effect::toggleFullScreen,
-        .macKey = none},
+        .macKey = none,
+        .shown = [] { return S().toggleFullScreen(); }},
     Row{.name = "临时隐藏主图指标",
         .key = plain(kc::kSpace),
         .effect = Effect::post,
@@ -113,95 +125,108 @@ constexpr std::array kTable{
     Row{.name = "切换选中图表全屏",
         .key = ctrl(kc::kDigit0),
         .effect = Effect::post,
-        .notification = &topics::kChartMax},
+        .notification = &topics::kChartMax,
+        .shown = [] { return Own().shortcutChartFullScreen(); }},
     Row{.name = "缩小图表比例",
         .key = plain(kc::kDown),
         .effect = Effect::post,
         .notification = &topics::kChartZoomOut,
-        .repeat = true},
+        .repeat = true,
+        .shown = [] { return Own().shortcutZoomOut(); }},
     Row{.name = "放大图表比例",
         .key = plain(kc::kUp),
         .effect = Effect::post,
         .notification = &topics::kChartZoomIn,
-        .repeat = true},
+        .repeat = true,
+        .shown = [] { return Own().shortcutZoomIn(); }},
     Row{.name = "向左滑动K线?根",
         .key = plain(kc::kLeft),
         .effect = Effect::scrollLeft,
-        .notification = &topics::kChartMoveLeft},
+        .notification = &topics::kChartMoveLeft,
+        .shown = [] { return Own().shortcutScrollLeft(); }},
     Row{.name = "向右滑动K线?根",
         .key = plain(kc::kRight),
         .effect = Effect::scrollRight,
-        .notification = &topics::kChartMoveRight},
+        .notification = &topics::kChartMoveRight,
+        .shown = [] { return Own().shortcutScrollRight(); }},
     Row{.name = "拷贝图表信息到粘贴板",
         .key = alt(67),
         .effect = Effect::post,
-        .notification = &topics::kCopyChartInfo},
-    Row{.name = "截图", .key = alt(65), .effect = Effect::capture, .macKey = none},
-    drawTool("添加水平线", ctrl(65), 1),
-    drawTool("添加竖直线", ctrl(66), 2),
-    drawTool("添加射线", ctrl(67), 3),
-    drawTool("添加趋势线", ctrl(68), 4),
-    drawTool("添加折线", ctrl(69), 5),
-    drawTool("添加平行通道", ctrl(70), 6),
-    drawTool("添加多边形", ctrl(71), 7),
-    drawTool("添加圆形", ctrl(72), 8),
-    drawTool("添加矩形", ctrl(73), 9),
-    drawTool("添加无边矩形", ctrl(74), 10),
-    drawTool("添加日期范围", ctrl(75), 11),
-    drawTool("添加价格范围", ctrl(76), 12),
-    drawTool("添加日期和价格范围", ctrl(77), 13),
-    drawTool("添加黄金分割线", ctrl(78), 14),
-    drawTool("添加甘氏扇形", ctrl(79), 15),
-    drawTool("添加左箭头", ctrl(80), 16),
-    drawTool("添加上箭头", ctrl(81), 17),
-    drawTool("添加右箭头", ctrl(82), 18),
-    drawTool("添加下箭头", ctrl(83), 19),
-    drawTool("添加标记", ctrl(84), 20),
-    drawTool("添加文本", ctrl(85), 21),
-    drawTool("添加固定文本", ctrl(86), 22),
-    drawTool("添加笔记", ctrl(87), 23),
-    drawTool("添加固定笔记", ctrl(88), 24),
-    drawTool("添加价格标签", ctrl(89), 25),
-    drawTool("添加多头", ctrl(90), 26),
-    drawTool("添加空头", none, 27),
-    drawTool("添加行情预测", none, 29),
-    drawTool("添加荧光画笔", none, 30),
-    drawTool("添加百分比线", none, 31),
+        .notification = &topics::kCopyChartInfo,
+        .shown = [] { return Own().shortcutCopyChartInfo(); }},
+    Row{.name = "截图",
+        .key = alt(65),
+        .effect = Effect::capture,
+        .macKey = none,
+        .shown = [] { return S().captureScreen(); }},
+    drawTool("添加水平线", ctrl(65), 1, [] { return S().shortcut11(); }),
+    drawTool("添加竖直线", ctrl(66), 2, [] { return S().shortcut12(); }),
+    drawTool("添加射线", ctrl(67), 3, [] { return S().shortcut13(); }),
+    drawTool("添加趋势线", ctrl(68), 4, [] { return S().shortcut14(); }),
+    drawTool("添加折线", ctrl(69), 5, [] { return S().shortcut15(); }),
+    drawTool("添加平行通道", ctrl(70), 6, [] { return S().shortcut16(); }),
+    drawTool("添加多边形", ctrl(71), 7, [] { return S().shortcut17(); }),
+    drawTool("添加圆形", ctrl(72), 8, [] { return S().shortcut18(); }),
+    drawTool("添加矩形", ctrl(73), 9, [] { return S().shortcut19(); }),
+    drawTool("添加无边矩形", ctrl(74), 10, [] { return S().shortcut20(); }),
+    drawTool("添加日期范围", ctrl(75), 11, [] { return S().shortcut21(); }),
+    drawTool("添加价格范围", ctrl(76), 12, [] { return S().shortcut22(); }),
+    drawTool("添加日期和价格范围", ctrl(77), 13, [] { return S().shortcut23(); }),
+    drawTool("添加黄金分割线", ctrl(78), 14, [] { return S().shortcut24(); }),
+    drawTool("添加甘氏扇形", ctrl(79), 15, [] { return S().shortcut25(); }),
+    drawTool("添加左箭头", ctrl(80), 16, [] { return S().shortcut26(); }),
+    drawTool("添加上箭头", ctrl(81), 17, [] { return S().shortcut27(); }),
+    drawTool("添加右箭头", ctrl(82), 18, [] { return S().shortcut28(); }),
+    drawTool("添加下箭头", ctrl(83), 19, [] { return S().shortcut29(); }),
+    drawTool("添加标记", ctrl(84), 20, [] { return S().shortcut30(); }),
+    drawTool("添加文本", ctrl(85), 21, [] { return S().shortcut31(); }),
+    drawTool("添加固定文本", ctrl(86), 22, [] { return S().shortcut32(); }),
+    drawTool("添加笔记", ctrl(87), 23, [] { return S().shortcut33(); }),
+    drawTool("添加固定笔记", ctrl(88), 24, [] { return S().shortcut34(); }),
+    drawTool("添加价格标签", ctrl(89), 25, [] { return S().shortcut35(); }),
+    drawTool("添加多头", ctrl(90), 26, [] { return S().shortcut36(); }),
+    drawTool("添加空头", none, 27, [] { return S().shortcut37(); }),
+    drawTool("添加行情预测", none, 29, [] { return S().shortcut39(); }),
+    drawTool("添加荧光画笔", none, 30, [] { return S().shortcut40(); }),
+    drawTool("添加百分比线", none, 31, [] { return Own().shortcutAddPercentLine(); }),
     // The chart keys beyond the first table come last, so that stored tables keep their order.
     Row{.name = "跳到第一根K线",
         .key = plain(kc::kHome),
         .effect = Effect::post,
-        .notification = &topics::kChartJumpFirst},
+        .notification = &topics::kChartJumpFirst,
+        .shown = [] { return Own().shortcutJumpFirst(); }},
     Row{.name = "跳到最后一根K线",
         .key = plain(kc::kEnd),
         .effect = Effect::post,
-        .notification = &topics::kChartJumpLast},
+        .notification = &topics::kChartJumpLast,
+        .shown = [] { return Own().shortcutJumpLast(); }},
     // The main row's "+" key, shifted or not (layouts differ).
     Row{.name = "放大图表比例(+)",
         .key = plain(kc::kEqualPlus),
         .effect = Effect::post,
         .notification = &topics::kChartZoomIn,
-        .repeat = true},
+        .repeat = true,
+        .shown = [] { return Own().shortcutZoomInPlus(); }},
     Row{.name = "放大图表比例(小键盘+)",
         .key = plain(kc::kKeypadAdd),
         .effect = Effect::post,
         .notification = &topics::kChartZoomIn,
-        .repeat = true},
+        .repeat = true,
+        .shown = [] { return Own().shortcutZoomInKeypad(); }},
     Row{.name = "缩小图表比例(-)",
         .key = plain(kc::kMinus),
         .effect = Effect::post,
         .notification = &topics::kChartZoomOut,
-        .repeat = true},
+        .repeat = true,
+        .shown = [] { return Own().shortcutZoomOutMinus(); }},
     Row{.name = "缩小图表比例(小键盘-)",
         .key = plain(kc::kKeypadSubtract),
         .effect = Effect::post,
         .notification = &topics::kChartZoomOut,
-        .repeat = true},
+        .repeat = true,
+        .shown = [] { return Own().shortcutZoomOutKeypad(); }},
 };
 static_assert(kTable.size() == 50);
-
-constexpr const char* kScrollRangeError = "滚动条数范围1~50";
-constexpr const char* kDigitTaken = "当前快捷键已被“切换顶部报价”占用，请重新设置！";
 
 // Linux desktops take the Windows keys and the Windows hot key.
 bool windowsBranch(const TargetPlatform& platform) {
@@ -227,7 +252,7 @@ void setScrollCount(IntSetting& count, const std::string& text) {
     if (end != digits.data() + digits.size()) return;
     if (error == std::errc::result_out_of_range ||
         (error == std::errc{} && (number < 1 || number > 50))) {
-        GlobalDialogs::ShowError(kScrollRangeError);
+        GlobalDialogs::ShowError(Own().shortcutScrollRange().toStdString());
         return;
     }
     if (error != std::errc{}) return;
@@ -376,6 +401,24 @@ QString ShortcutData::shownName(std::string_view name) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
+QString ShortcutData::shownKeyLabel(const ShortcutKey& key) {
+    if (key.key == 0) return S().businessModify_title_7();
+    QString label = QString::fromStdString(ShortcutItem::keyLabel(key));
+    static constexpr std::pair<int, QString (*)()> kShownKeys[] = {
+        {kc::kSpace, [] { return Own().keySpace(); }}, {kc::kLeft, [] { return Own().keyLeft(); }},
+        {kc::kRight, [] { return Own().keyRight(); }}, {kc::kUp, [] { return Own().keyUp(); }},
+        {kc::kDown, [] { return Own().keyDown(); }},
+    };
+    for (const auto& [code, shown] : kShownKeys) {
+        const std::optional<std::string> stored = keyName(code);
+        if (key.key != code || !stored) continue;
+        // The key's name ends the label, after any modifier.
+        label.chop(QString::fromStdString(*stored).size());
+        label += shown();
+    }
+    return label;
+}
+
 nlohmann::ordered_json ShortcutData::toJson() const {
     nlohmann::ordered_json table = nlohmann::ordered_json::object();
     for (const ShortcutItem& item : items)
@@ -417,7 +460,9 @@ bool ShortcutData::isCanEditKey(const ShortcutItem& item) const {
     // The dispatcher turns Ctrl+1..9 into a chart switch before any item sees it.
     const bool chartSwitch = edit.control && !edit.shift && !edit.alt;
     if (digit && (!edit.hasModifier() || chartSwitch)) {
-        GlobalDialogs::ShowInfo(kDigitTaken, /*bRemind=*/false);
+        GlobalDialogs::ShowInfo(
+            intl::formatText(Own().shortcutDigitsTaken(), {S().shortcut1()}).toStdString(),
+            /*bRemind=*/false);
         return false;
     }
     return true;

@@ -42,6 +42,9 @@ class ShortcutData : public engine::Singleton<ShortcutData> {
     ShortcutItem* getShortcutItemByName(std::string_view name);
     // The name of the item called `name` as the editor shows it in the window's language.
     static QString shownName(std::string_view name);
+    // The label of a key as the window's language writes it (the stored labels name a few keys
+    // and a missing key in Chinese).
+    static QString shownKeyLabel(const ShortcutKey& key);
 
     // The stored table: one member per item, in table order.
     nlohmann::ordered_json toJson() const;

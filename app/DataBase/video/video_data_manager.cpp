@@ -12,6 +12,7 @@
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -66,7 +67,7 @@ std::optional<Json> serviceData(int status, const std::string& body) {
     const int value = code != reply.end() && code->is_number_integer() ? code->get<int>() : status;
     if (value != 200) {
         LogUtils::e("iStatus: " + std::to_string(value));
-        GlobalDialogs::ShowError(text(reply, "message").value_or("未知错误"));
+        GlobalDialogs::ShowError(text(reply, "message").value_or(S().loginMsg22().toStdString()));
         return std::nullopt;
     }
     const auto data = reply.find("data");
@@ -304,8 +305,8 @@ void VideoDataManager::sendVideoDetail(std::int64_t id, PlayCallback done, Error
                 LogUtils::e("video: no play address (status " + std::to_string(value) + ")");
                 if (failed)
                     failed(value != 200 && reply.is_object()
-                               ? text(reply, "message").value_or("未知错误")
-                               : "未知错误");
+                               ? text(reply, "message").value_or(S().loginMsg22().toStdString())
+                               : S().loginMsg22().toStdString());
                 return;
             }
             if (done) done(*url, text(*data, "title").value_or(""));

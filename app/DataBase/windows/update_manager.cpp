@@ -214,12 +214,12 @@ std::string UpdateManager::noInstallerText() {
 bool UpdateManager::unpack() {
     const std::string target = unpackTarget();
     if (target.empty() || !QFileInfo(QString::fromStdString(target)).isDir()) {
-        GlobalDialogs::ShowError("路径不存在");
+        GlobalDialogs::ShowError(Own().updatePathMissing().toStdString());
         return false;
     }
     const std::string zipPath = macPackagePath();
     if (!QFileInfo::exists(QString::fromStdString(zipPath))) {
-        GlobalDialogs::ShowError("更新文件不存在");
+        GlobalDialogs::ShowError(Own().updateFileMissing().toStdString());
         return false;
     }
     if (!verifyPackage(zipPath)) {

@@ -100,7 +100,7 @@ DebugPwdPage::DebugPwdPage(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, UiScale::px(20), 0, 0);
     column->setSpacing(0);
-    QLabel* title = panelText(QStringLiteral("请输入密码"), 18, SkinMgr::Font(), 500);
+    QLabel* title = panelText(S().inputPwd(), 18, SkinMgr::Font(), 500);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     input_ = new QLineEdit;
@@ -117,9 +117,9 @@ DebugPwdPage::DebugPwdPage(QWidget* parent) : QWidget(parent) {
     column->addWidget(panelLine(SkinMgr::Line()));
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
-    auto* cancelButton = new QPushButton(QStringLiteral("取消"));
+    auto* cancelButton = new QPushButton(S().cancel());
     cancelButton->setObjectName(QStringLiteral("debugCancel"));
-    auto* okButton = new QPushButton(QStringLiteral("确定"));
+    auto* okButton = new QPushButton(S().ok());
     okButton->setObjectName(QStringLiteral("debugConfirm"));
     for (QPushButton* button : {cancelButton, okButton}) {
         button->setFlat(true);
@@ -179,11 +179,11 @@ void AboutPage::toggleEnvironment() {
     if (UserDefault::GetBoolForKey(kDebugPreference)) {
         UserDefault::SetBoolForKey(kDebugPreference, false);
         LogUtils::i("about: the next start uses the production environment");
-        GlobalDialogs::ShowInfo("已切换正式环境，重启生效");
+        GlobalDialogs::ShowInfo(Own().aboutProductionNextStart().toStdString());
     } else {
         UserDefault::SetBoolForKey(kDebugPreference, true);
         LogUtils::i("about: the next start uses the test environment");
-        GlobalDialogs::ShowInfo("已切换测试环境，重启生效");
+        GlobalDialogs::ShowInfo(Own().aboutTestNextStart().toStdString());
     }
 }
 
@@ -202,7 +202,7 @@ void AboutPage::getVersion() {
 
 void AboutPage::showUpdateDlg() {
     if (!newVersion_) {
-        GlobalDialogs::ShowInfo("未检测到新版本");
+        GlobalDialogs::ShowInfo(Own().aboutNoNewVersion().toStdString());
         return;
     }
     // Over the whole window, so the about panel does not hide it.

@@ -37,6 +37,8 @@
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/ports.h"
 #include "engine/core/unawaited.h"
@@ -49,7 +51,6 @@ using Json = nlohmann::ordered_json;
 constexpr QRgb kGolden = 0xFFD3A552;
 constexpr QRgb kTabOn = 0xFFFFC763;
 constexpr QRgb kTabOnText = 0xFF19212E;
-constexpr const char* kFutuConnecting = "期货链接中，请稍后再试";
 
 bool darkSkin() {
     return SkinMgr::s_iSkinIndex() != 0;
@@ -80,7 +81,7 @@ QWidget* titled(PopupPanel* host, const QString& title, QWidget* body) {
 // Opens the futures dock on a form, or says the futures connection is not ready.
 void fastFutu(int contentTag, int funcTag) {
     if (!FuturesManager::GetInstance().allowLogin) {
-        GlobalDialogs::ShowWarning(kFutuConnecting);
+        GlobalDialogs::ShowWarning(S().futuConnecting().toStdString());
         return;
     }
     FuturesSelection::GetInstance().selectContentTag = contentTag;
@@ -113,7 +114,7 @@ void openCoinPay() {
         return;
     }
     if (TargetPlatform::GetInstance().isWindows()) {
-        GlobalProcesses::openUrlWithC(url, "澜策", 960);
+        GlobalProcesses::openUrlWithC(url, Own().productName().toStdString(), 960);
         return;
     }
     GlobalProcesses::launchURL(url).then([](const engine::Result<engine::Unit>& opened) {
@@ -148,29 +149,22 @@ CoinGetPage::CoinGetPage(PopupPanel* host, QWidget* parent) : QWidget(parent) {
         column->addLayout(row);
     };
     heading("img/icons/getCoinBg.png", "img/icons/getCoinBgD.png");
-    const char* rules[] = {
-        "在澜策或柯维数据开通国内期货实盘账户，在澜策首次登陆该账户后，可获得 50 金币",
-        "在澜策上签到可领取2金币，连续签到7天，最高可获得10金币",
-        "在澜策上首次入金获得 20 金币；首单额外奖励 50 金币",
-        "在澜策上下单成功即可获得金币，交易量越大，获得的金币越多",
-        "一周内累计 3 天成功下单，额外奖励 50 金币",
-        "澜策累计入金超过 10 万或交易手数超 500 手，额外奖励 200 金币",
-    };
+    const Own own;
+    const QString rules[] = {own.coinRuleAccount(), own.coinRuleCheckIn(), own.coinRuleDeposit(),
+                             own.coinRuleOrder(),   own.coinRuleWeek(),    own.coinRuleVolume()};
     for (int i = 0; i < 6; ++i) {
-        QLabel* text = panelText(QString::fromUtf8(rules[i]), 13, SkinMgr::Font());
+        QLabel* text = panelText(rules[i], 13, SkinMgr::Font());
         text->setWordWrap(true);
         numbered(i + 1, text);
     }
-    QLabel* note =
-        panelText(QStringLiteral("注：以上3至6规则的生效前提是必须在澜策或柯维数据上开通实盘账号"),
-                  12, SkinMgr::TipFont());
+    QLabel* note = panelText(own.coinRuleNote(), 12, SkinMgr::TipFont());
     note->setWordWrap(true);
     column->addWidget(note);
     heading("img/icons/payCoinBg.png", "img/icons/payCoinBgD.png");
     QLabel* spend = panelText(
-        QStringLiteral(
-            "在澜策可用金币兑换独家定制期货学习资料，限量礼品包邮到家，兑完即止。"
-            "<a href=\"exchange\" style=\"color:#D3A552; text-decoration:none\">去兑换&gt;</a>"),
+        own.coinRuleSpend().toHtmlEscaped() +
+            QStringLiteral("<a href=\"exchange\" style=\"color:#D3A552; text-decoration:none\">") +
+            own.coinRuleSpendLink().toHtmlEscaped() + QStringLiteral("</a>"),
         13, SkinMgr::Font());
     spend->setObjectName(QStringLiteral("coinRulesSpend"));
     spend->setWordWrap(true);
@@ -179,7 +173,7 @@ CoinGetPage::CoinGetPage(PopupPanel* host, QWidget* parent) : QWidget(parent) {
     connect(spend, &QLabel::linkActivated, this, [this] { onPress(); });
     numbered(1, spend);
     column->addStretch(1);
-    auto* done = new PanelTapLabel(QStringLiteral("我知道了"), [host] { host->hide(); });
+    auto* done = new PanelTapLabel(S().daraDedovTips_3(), [host] { host->hide(); });
     done->setObjectName(QStringLiteral("coinRulesDone"));
     done->setAlignment(Qt::AlignCenter);
     done->setFixedSize(UiScale::size(368, 32));
@@ -256,9 +250,9 @@ CoinHistoryPage::CoinHistoryPage(PopupPanel* host, QWidget* parent) : QWidget(pa
 
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(UiScale::px(8));
-    const char* titles[] = {"全部", "已获取", "已使用"};
+    const QString titles[] = {s.quoteWallName_10(), Own().coinTabGained(), Own().coinTabUsed()};
     for (int t = 0; t < kTabs; ++t) {
-        auto* button = new PanelTapLabel(QString::fromUtf8(titles[t]), [this, t] { onPress(t); });
+        auto* button = new PanelTapLabel(titles[t], [this, t] { onPress(t); });
         button->setObjectName(QStringLiteral("coinHistoryTab%1").arg(t));
         button->setAlignment(Qt::AlignCenter);
         button->setMinimumWidth(UiScale::px(60));
@@ -429,30 +423,34 @@ QWidget* CoinHistoryPop::singleContainer(QWidget*) {
 
 namespace {
 
+// The task's text as the window's language writes it; `op` is the key its button acts by.
 struct Task {
-    const char* des;
+    QString (*des)();
     const char* coin;
     const char* op;
 };
 constexpr Task kTaskRows[CoinHomePage::kTasks] = {
-    {"开通期货实盘账户", "+50", "openAccount"},
-    {"期货实盘首次入金", "+20", "openMoney"},
-    {"期货实盘首次下单", "+50", "openOrder"},
-    {"期货实盘累计入金超10万", "+200", "openMoney"},
-    {"每周累计3天成功下单（%d/3）", "+50", "openOrder"},
-    {"期货实盘交易手数超500手", "+200", "openOrder"},
-    {"期货实盘下单", "+1～150", "openOrder"},
+    {[] { return Own().coinTaskAccount(); }, "+50", "openAccount"},
+    {[] { return Own().coinTaskFirstDeposit(); }, "+20", "openMoney"},
+    {[] { return Own().coinTaskFirstOrder(); }, "+50", "openOrder"},
+    {[] { return Own().coinTaskDeposits(); }, "+200", "openMoney"},
+    {[] { return Own().coinTaskWeekDays(); }, "+50", "openOrder"},
+    {[] { return Own().coinTaskVolume(); }, "+200", "openOrder"},
+    {[] { return Own().coinTaskOrder(); }, "+1～150", "openOrder"},
 };
 struct Action {
     const char* op;
     const char* pic;
     const char* picD;
-    const char* opTitle;
+    QString (*opTitle)();
 };
 constexpr Action kActions[] = {
-    {"openAccount", "img/icons/icAccount.png", "img/icons/icAccountD.png", "去开户"},
-    {"openMoney", "img/icons/icTrade.png", "img/icons/icTradeD.png", "去入金"},
-    {"openOrder", "img/icons/icOrder.png", "img/icons/icOrderD.png", "去下单"},
+    {"openAccount", "img/icons/icAccount.png", "img/icons/icAccountD.png",
+     [] { return Own().coinGoOpenAccount(); }},
+    {"openMoney", "img/icons/icTrade.png", "img/icons/icTradeD.png",
+     [] { return S().step_btntitle_3(); }},
+    {"openOrder", "img/icons/icOrder.png", "img/icons/icOrderD.png",
+     [] { return S().pone_order_send(); }},
 };
 
 const Action& actionOf(const std::string& op) {
@@ -482,12 +480,12 @@ QWidget* dayTile(int day, int today) {
     if (past && !signedIn) text.setAlpha(179);
     const S s;
     QLabel* top =
-        panelText(signedIn ? QStringLiteral("已签")
+        panelText(signedIn ? Own().coinSigned()
                            : s.lookup("riliWeek_" + std::to_string(day), QStringLiteral("null")),
                   11, text);
     top->setObjectName(QStringLiteral("coinDayTop"));
     QLabel* bottom = panelText(
-        past && !signedIn ? QStringLiteral("未签")
+        past && !signedIn ? Own().coinNotSigned()
                           : QStringLiteral("+") +
                                 QString::number(coins.vtSignCoin()[static_cast<std::size_t>(day)]),
         11, text);
@@ -532,9 +530,8 @@ CoinHomePage::CoinHomePage(PopupPanel* host, QWidget* parent)
 CoinHomePage::~CoinHomePage() = default;
 
 QString CoinHomePage::taskText(int position) const {
-    QString text = QString::fromUtf8(kTaskRows[position].des);
-    if (position == 4) text.replace(QStringLiteral("%d"), QString::number(weekTradeDays_));
-    return text;
+    const QString text = kTaskRows[position].des();
+    return position == 4 ? intl::formatText(text, {static_cast<long long>(weekTradeDays_)}) : text;
 }
 
 void CoinHomePage::updateSignIn() {
@@ -561,8 +558,9 @@ void CoinHomePage::onGetCoin(const Json& award) {
         return;
     }
     CoinManager::GetInstance().setCoinRemain(remain->get<std::int64_t>());
+    // The service's tip is shown as it came; only the fallback is the window's.
     const QString text =
-        QString::fromStdString(tip ? tip->get<std::string>() : std::string("获得金币,"));
+        tip ? QString::fromStdString(tip->get<std::string>()) : Own().coinGainedFallback();
     if (QWidget* host = HomeContext::buildContext() ? HomeContext::buildContext() : window()) {
         auto* toast = new OverlayToast(
             host, text + QStringLiteral(" +") + QString::number(add->get<std::int64_t>()),
@@ -661,9 +659,9 @@ void CoinHomePage::rebuild() {
     first->addWidget(exchange);
     cardColumn->addLayout(first);
     auto* links = new QHBoxLayout;
-    auto* rule = new PanelTapLabel(QStringLiteral("规则"), [this] { onPressRule(); });
+    auto* rule = new PanelTapLabel(s.rules(), [this] { onPressRule(); });
     rule->setObjectName(QStringLiteral("coinRules"));
-    auto* detail = new PanelTapLabel(QStringLiteral("明细"), [this] { onPressDetail(); });
+    auto* detail = new PanelTapLabel(s.stockTickTitle5(), [this] { onPressDetail(); });
     detail->setObjectName(QStringLiteral("coinDetail"));
     links->addWidget(rule);
     QWidget* bar = panelLine(coinText, true);
@@ -674,11 +672,11 @@ void CoinHomePage::rebuild() {
     cardColumn->addLayout(links);
     auto* totals = new QHBoxLayout;
     QLabel* total =
-        panelText(QStringLiteral("累计签到 %1天").arg(coins.iSignTotal()), 12, coinText);
+        panelText(intl::formatText(Own().coinSignTotal(), {coins.iSignTotal()}), 12, coinText);
     total->setObjectName(QStringLiteral("coinSignTotal"));
     totals->addWidget(total);
-    QLabel* week = panelPill(QStringLiteral("本周签到 %1天").arg(coins.signedInDay()), 12, coinText,
-                             QColor(245, 171, 34, 102), 8, QMargins(6, 1, 6, 1));
+    QLabel* week = panelPill(intl::formatText(Own().coinSignWeek(), {coins.signedInDay()}), 12,
+                             coinText, QColor(245, 171, 34, 102), 8, QMargins(6, 1, 6, 1));
     week->setObjectName(QStringLiteral("coinSignWeek"));
     totals->addWidget(week);
     totals->addStretch(1);
@@ -689,7 +687,7 @@ void CoinHomePage::rebuild() {
     cardColumn->addLayout(days);
     body_->addWidget(card, 0, Qt::AlignHCenter);
 
-    body_->addWidget(panelText(QStringLiteral("轻松赚金币"), 15, SkinMgr::Font(), 700));
+    body_->addWidget(panelText(Own().coinEarnHeading(), 15, SkinMgr::Font(), 700));
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -713,8 +711,7 @@ void CoinHomePage::rebuild() {
         line->addWidget(coinImage(15));
         line->addWidget(panelText(QString::fromUtf8(kTaskRows[k].coin), 15, SkinMgr::fontGolden()));
         const bool complete = done_[static_cast<std::size_t>(k)];
-        auto* button = new PanelTapLabel(
-            complete ? QStringLiteral("已完成") : QString::fromUtf8(action.opTitle), {});
+        auto* button = new PanelTapLabel(complete ? Own().coinTaskDone() : action.opTitle(), {});
         button->setObjectName(QStringLiteral("coinTaskButton"));
         button->setAlignment(Qt::AlignCenter);
         button->setFixedSize(UiScale::size(62, 28));
@@ -736,11 +733,8 @@ void CoinHomePage::rebuild() {
         rows->addWidget(panelLine(SkinMgr::Line()));
     }
     auto* note = new QHBoxLayout;
-    note->addWidget(panelText(QStringLiteral("注："), 12, SkinMgr::TipFont()), 0, Qt::AlignTop);
-    QLabel* noteText = panelText(
-        QStringLiteral("入金下单的金币到账会有延时，请留意账户变化\n\n金币自领取日起一年内有效，"
-                       "金币过期后，您金币账户上的金币数量会相应减少，记得要在过期前用掉金币哦！"),
-        12, SkinMgr::TipFont());
+    note->addWidget(panelText(Own().coinNoteHead(), 12, SkinMgr::TipFont()), 0, Qt::AlignTop);
+    QLabel* noteText = panelText(Own().coinNoteText(), 12, SkinMgr::TipFont());
     noteText->setWordWrap(true);
     note->addWidget(noteText, 1);
     rows->addLayout(note);

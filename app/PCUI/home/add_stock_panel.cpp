@@ -22,18 +22,27 @@
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
+#include "app/PCUI/quotewall/quote_wall_texts.h"
 #include "app/PCUI/watchlist/quote_item.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/routes/route_animation.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
 namespace {
 
 constexpr const char* kAll = StockData::kAllSubclass;
+
+// A catalogue or list name as the window's language writes it; the name itself stays the key.
+QString shownName(const std::string& name) {
+    if (name == AddStockPanel::kMoreChip) return S().TabControl_title_1();
+    if (name == AddStockPanel::kFavoritesCategory) return Own().favoritesFolder();
+    return shownWallName(name);
+}
 
 QFont textFont() {
     return Font::Font_DefaultSize_NormalWeight().font();
@@ -62,14 +71,14 @@ class ShowListRow : public QWidget {
     ShowListRow(const StockListItem& item, bool current, std::function<void()> onTap,
                 QWidget* parent)
         : QWidget(parent),
-          name_(QString::fromStdString(item.strShowName)),
+          name_(shownName(item.strShowName)),
           count_(QString::number(item.vtStock.size())),
           current_(current),
           onTap_(std::move(onTap)) {
         setFixedHeight(UiScale::px(AddStockPanel::kListRowHeight));
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
-        setObjectName(QStringLiteral("showList:") + name_);
+        setObjectName(QStringLiteral("showList:") + QString::fromStdString(item.strShowName));
     }
     bool current() const { return current_; }
 
@@ -436,7 +445,7 @@ void AddStockPanel::rebuildLeft() {
         const std::string name = category.strNameCN;
         const bool folded = isFolded(name);
         auto* header = new ClickText(
-            QString::fromStdString(name) + (folded ? QStringLiteral("  ▸") : QStringLiteral("  ▾")),
+            shownName(name) + (folded ? QStringLiteral("  ▸") : QStringLiteral("  ▾")),
             Font::Font_DefaultSize_BoldWeight().font(), SkinMgr::Font(),
             [this, name] {
                 // Not inside the header's own click: the column is rebuilt.
@@ -485,7 +494,7 @@ std::pair<std::vector<std::string>, std::vector<std::string>> AddStockPanel::spl
     double budget = kChipBudget;
     bool full = false;
     for (const std::string& name : names) {
-        const double cost = std::ceil(metrics.horizontalAdvance(QString::fromStdString(name))) + 16;
+        const double cost = std::ceil(metrics.horizontalAdvance(shownName(name))) + 16;
         if (!full && budget - cost > 0) {
             budget -= cost;
             shown.push_back(name);
@@ -507,7 +516,7 @@ void AddStockPanel::initSubclassData() {
 
 QString AddStockPanel::chipText(std::size_t i) const {
     if (i >= chips_.size()) return {};
-    const QString text = QString::fromStdString(chips_[i]);
+    const QString text = shownName(chips_[i]);
     const bool overflowChip = !overflow_.empty() && i + 1 == chips_.size();
     if (overflowChip && text.size() > 4) return text.left(3) + QStringLiteral("...");
     return text;
@@ -764,7 +773,7 @@ AddStockSubclassPanel::AddStockSubclassPanel(std::vector<std::string> names, std
     for (std::size_t i = 0; i < names_.size(); ++i) {
         const bool on = names_[i] == current_;
         auto* row = new ClickText(
-            QString::fromStdString(names_[i]), textFont(), on ? Qt::white : SkinMgr::Font(),
+            shownName(names_[i]), textFont(), on ? Qt::white : SkinMgr::Font(),
             [this, i] { pick(i); }, content, Qt::AlignCenter);
         if (on) row->setBackground(SkinMgr::Orange());
         row->setObjectName(QStringLiteral("subclass%1").arg(i));

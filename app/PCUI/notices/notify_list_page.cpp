@@ -19,6 +19,7 @@
 #include "app/UI/common/dialogs/notice_text.h"
 #include "app/UI/common/pictures/my_image.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -70,8 +71,8 @@ QString NotifyListPage::timeText(const std::string& strTime, const QDateTime& no
     const QDateTime time = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!time.isValid()) return QString::fromStdString(strTime);
     if (time.date() == now.date())
-        return QStringLiteral("今天 ") + time.toString(QStringLiteral("HH:mm"));
-    return time.toString(QStringLiteral("MM月dd日 HH:mm"));
+        return S().riliSelect1() + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm"));
+    return time.toString(Own().noticeDateTimeFormat());
 }
 
 QString NotifyListPage::replaceUrl(const QString& address) {
@@ -220,7 +221,7 @@ void NotifyListPage::rebuild() {
         }
         if (news->msgType == kDetailsType) {
             auto* details =
-                styledLabel(QStringLiteral("点击查看详情"), Font::Orange_DefaultSize_NormalWeight(),
+                styledLabel(Own().noticeTapForDetails(), Font::Orange_DefaultSize_NormalWeight(),
                             Font::DEFAULT_FONT_SIZE());
             details->setObjectName(QStringLiteral("notifyItemDetails"));
             column->addWidget(details);

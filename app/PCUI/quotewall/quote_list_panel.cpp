@@ -34,6 +34,7 @@
 #include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/controls/horizontal_data_table.h"
 #include "app/UI/common/controls/no_data_widget.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
@@ -552,7 +553,7 @@ bool QuotePanelLeftItem::event(QEvent* event) {
         if (!tipRect_.isEmpty() && tipRect_.contains(help->pos()))
             QToolTip::showText(help->globalPos(), tipText_, this);
         else if (!mainRect_.isEmpty() && mainRect_.contains(help->pos()))
-            QToolTip::showText(help->globalPos(), QStringLiteral("期货主力"), this);
+            QToolTip::showText(help->globalPos(), Own().detailMainContract(), this);
         else
             QToolTip::hideText();
         return true;

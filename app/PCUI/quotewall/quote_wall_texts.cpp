@@ -11,7 +11,8 @@ using Text = QString (S::*)() const;
 
 // Every stored name the wall shows, with its text: the watch list's built-in groups, the
 // symbol file's categories, lists and subclasses, the columns of the list and of the option
-// board, and the wall's own captions. Each Simplified text equals its name.
+// board, the wall's own captions and the recently viewed list. Each Simplified text equals its
+// name.
 constexpr std::pair<std::string_view, Text> kNames[] = {
     {"自选", &S::quoteWallName_0},       {"全球市场", &S::quoteWallName_1},
     {"国内期货", &S::quoteWallName_2},   {"期权", &S::quoteWallName_3},
@@ -48,6 +49,7 @@ constexpr std::pair<std::string_view, Text> kNames[] = {
     {"表头设置", &S::quoteWallName_65},  {"请选择要展示的表头", &S::quoteWallName_66},
     {"全选", &S::quoteWallName_67},      {"排序", &S::quoteWallName_68},
     {" 对应期权", &S::quoteWallName_69}, {"主", &S::quoteWallName_70},
+    {"最近浏览", &S::history_favorite},
 };
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/tools/file_selector.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/sdl2/sound_mgr.h"
 #include "engine/channels/method_channel.h"
@@ -97,7 +99,8 @@ void CustomWarnMusic::rebuild() {
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(0);
     auto* play = new TapBox(
-        playing_ ? QStringLiteral("❚❚\n暂停") : QStringLiteral("▶\n试听"),
+        playing_ ? QStringLiteral("❚❚\n") + Own().soundPause()
+                 : QStringLiteral("▶\n") + Own().soundListen(),
         {.fill = SkinMgr::Orange(), .textColor = QColor(Qt::white), .radius = 36, .fontSize = 13},
         [this] { pressPreview(); });
     play->setObjectName("soundPreview");
@@ -105,11 +108,11 @@ void CustomWarnMusic::rebuild() {
     column->addWidget(play, 0, Qt::AlignHCenter);
     column->addSpacing(UiScale::px(16));
     const std::string path = SettingData::GetInstance().warnMusicPath.get();
-    column->addWidget(
-        setting_ui::label(QStringLiteral("当前音效：") +
-                              (path.empty() ? QStringLiteral("系统默认") : fileName(path)),
-                          Font::LightFont_SmallSize_NormalWeight()),
-        0, Qt::AlignHCenter);
+    column->addWidget(setting_ui::label(intl::formatText(Own().soundCurrent(),
+                                                         {path.empty() ? Own().soundSystemDefault()
+                                                                       : fileName(path)}),
+                                        Font::LightFont_SmallSize_NormalWeight()),
+                      0, Qt::AlignHCenter);
     column->addSpacing(UiScale::px(24));
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(UiScale::px(8));
@@ -121,9 +124,9 @@ void CustomWarnMusic::rebuild() {
         b->setMinimumSize(UiScale::px(120), UiScale::px(40));
         buttons->addWidget(b);
     };
-    button(QStringLiteral("恢复默认"), "soundDefault",
+    button(Own().restoreDefaults(), "soundDefault",
            [] { SettingData::GetInstance().warnMusicPath.setValue(std::string()); });
-    button(QStringLiteral("重新上传"), "soundUpload", [this] { SelectFile(this); });
+    button(Own().cloudUploadAgain(), "soundUpload", [this] { SelectFile(this); });
     column->addLayout(buttons);
     swapContent(this, previous, card);
     content_ = previous;

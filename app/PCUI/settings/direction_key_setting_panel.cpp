@@ -16,6 +16,7 @@
 #include "app/UI/common/controls/base_control.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -63,8 +64,7 @@ QWidget* DirectionKeySettingPanel::singleContainer(QWidget*) {
     column->setContentsMargins(UiScale::px(20), UiScale::px(12), UiScale::px(20), UiScale::px(16));
     column->setSpacing(UiScale::px(12));
     QWidget* hint =
-        setting_ui::label(QStringLiteral("请设置更符合您的操作习惯，也可以在快捷键设置页面修改。"),
-                          Font::Font_DefaultSize_NormalWeight());
+        setting_ui::label(Own().scrollKeysHint(), Font::Font_DefaultSize_NormalWeight());
     static_cast<QLabel*>(hint)->setWordWrap(true);
     column->addWidget(hint);
     const auto input = [](std::int64_t value, const char* name) {
@@ -79,13 +79,14 @@ QWidget* DirectionKeySettingPanel::singleContainer(QWidget*) {
     right_ = input(settings.rightCount.get(), "directionRight");
     auto* line = new QHBoxLayout();
     line->setSpacing(UiScale::px(4));
-    line->addWidget(setting_ui::label(QStringLiteral("每次向左滑动K线"),
-                                      Font::Font_DefaultSize_NormalWeight()));
+    line->addWidget(
+        setting_ui::label(Own().scrollKeysLeft(), Font::Font_DefaultSize_NormalWeight()));
     line->addWidget(left_);
-    line->addWidget(setting_ui::label(QStringLiteral("根, 每次向右滑动K线"),
-                                      Font::Font_DefaultSize_NormalWeight()));
+    line->addWidget(
+        setting_ui::label(Own().scrollKeysRight(), Font::Font_DefaultSize_NormalWeight()));
     line->addWidget(right_);
-    line->addWidget(setting_ui::label(QStringLiteral("根"), Font::Font_DefaultSize_NormalWeight()));
+    line->addWidget(
+        setting_ui::label(Own().scrollKeysBars(), Font::Font_DefaultSize_NormalWeight()));
     line->addStretch(1);
     column->addLayout(line);
     auto* buttons = new QHBoxLayout();
@@ -109,7 +110,7 @@ QWidget* DirectionKeySettingPanel::singleContainer(QWidget*) {
     buttons->addWidget(cancelButton);
     buttons->addWidget(okButton);
     column->addLayout(buttons);
-    return BaseControl::singleBg(body, {.title = QStringLiteral("滑动K线设置"), .width = 380});
+    return BaseControl::singleBg(body, {.title = Own().scrollKeysTitle(), .width = 380});
 }
 
 void DirectionKeySettingPanel::confirm() {

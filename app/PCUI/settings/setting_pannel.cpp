@@ -28,6 +28,7 @@
 #include "app/UI/common/pictures/my_image.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/platform/target_platform.h"
 #include "app/packages/window_size/window_size_utils.h"
 #include "engine/core/bound.h"
@@ -416,7 +417,7 @@ void SettingPannel::chooseScale(int i) {
             LogUtils::i("settings: global scale " + std::to_string(i) + ", restarting");
             const TargetPlatform& platform = TargetPlatform::GetInstance();
             if (platform.isMacOS()) {
-                GlobalDialogs::ShowInfo("配置要修改，重启应用生效");
+                GlobalDialogs::ShowInfo(Own().restartToApply().toStdString());
                 return;
             }
             if (!platform.isDesktop()) return;

@@ -24,8 +24,12 @@ void ShortcutEditorState::onSearchText(std::string_view text) {
     searchText_ = std::string(trimmed(text));
     filtered_.clear();
     if (!searchText_.empty()) {
+        // The user types what the list shows: the name in the window's language.
+        const QString wanted = QString::fromStdString(searchText_);
         for (const ShortcutItem& item : table_.items)
-            if (item.name.find(searchText_) != std::string::npos) filtered_.push_back(item.name);
+            if (item.name.find(searchText_) != std::string::npos ||
+                ShortcutData::shownName(item.name).contains(wanted, Qt::CaseInsensitive))
+                filtered_.push_back(item.name);
     }
     ++listIdentity_;
 }

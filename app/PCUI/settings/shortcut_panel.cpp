@@ -16,6 +16,8 @@
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 
@@ -81,6 +83,14 @@ class KeyBox : public QWidget {
     std::function<void()> onClear_;
 };
 
+// The key box's text: the key in the window's language, or while capturing the key pressed so
+// far or the invitation to press one.
+QString keyText(const ShortcutItem& item, bool capturing) {
+    if (!capturing) return ShortcutData::shownKeyLabel(item.key);
+    if (!item.editKey || item.editKey->key == 0) return Own().shortcutPressKey();
+    return ShortcutData::shownKeyLabel(*item.editKey);
+}
+
 }  // namespace
 
 // The invisible receiver of the keys during a capture. It takes every key, Tab included, so
@@ -133,10 +143,10 @@ ShortcutPanel::ShortcutPanel(QWidget* parent) : QWidget(parent) {
 
     auto* header = new QHBoxLayout();
     header->addWidget(
-        setting_ui::label(QStringLiteral("快捷键设置"), Font::Font_BigSize_NormalWeight()));
+        setting_ui::label(Own().shortcutSettingsTitle(), Font::Font_BigSize_NormalWeight()));
     header->addStretch(1);
     auto* restore = new TapBox(
-        QStringLiteral("⟳ 恢复默认"),
+        QStringLiteral("⟳ ") + Own().restoreDefaults(),
         {.hover = SkinMgr::PrimaryBg(), .textColor = SkinMgr::Font(), .radius = 4, .padding = 6},
         [this] {
             state_->restoreDefaults();
@@ -148,13 +158,12 @@ ShortcutPanel::ShortcutPanel(QWidget* parent) : QWidget(parent) {
     restore->setMinimumWidth(UiScale::px(90));
     header->addWidget(restore);
     column->addLayout(header);
-    column->addWidget(setting_ui::label(
-        QStringLiteral("提示：单击可修改快捷键，建议使用Ctrl与其他1个键组合作为快捷键"),
-        Font::LightFont_SmallSize_NormalWeight()));
+    column->addWidget(
+        setting_ui::label(Own().shortcutEditHint(), Font::LightFont_SmallSize_NormalWeight()));
 
     search_ = new QLineEdit(this);
     search_->setObjectName("shortcutSearch");
-    search_->setPlaceholderText(QStringLiteral("输入快捷键搜索"));
+    search_->setPlaceholderText(Own().shortcutSearchHint());
     search_->setMaxLength(20);
     search_->setFixedHeight(UiScale::px(32));
     search_->installEventFilter(this);
@@ -211,12 +220,11 @@ void ShortcutPanel::startCapture(const std::string& name) {
 
 void ShortcutPanel::askTakeOver(ShortcutItem& other, std::function<void(bool)> answer) {
     LogUtils::i("shortcuts: the key is taken by " + other.name);
-    DialogRequest request{
-        .message = QStringLiteral("此快捷键已被“") + ShortcutData::shownName(other.name) +
-                   QStringLiteral("”占用，是否仍要设置，并且清空被占用的快捷键？"),
-        .strOK = QStringLiteral("仍要设置"),
-        .strCancel = QStringLiteral("否"),
-        .icon = std::string("img/ic_warn.png")};
+    DialogRequest request{.message = intl::formatText(Own().shortcutTakeOverAsk(),
+                                                      {ShortcutData::shownName(other.name)}),
+                          .strOK = Own().shortcutTakeOver(),
+                          .strCancel = Own().answerNo(),
+                          .icon = std::string("img/ic_warn.png")};
     QPointer<ShortcutPanel> self(this);
     GlobalDialogs::ShowDialog(this, std::move(request))
         .then([self, answer = std::move(answer)](const engine::Result<std::optional<bool>>& r) {
@@ -244,13 +252,14 @@ void ShortcutPanel::redraw() {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(UiScale::px(4));
-        const std::size_t mark = item->name.find('?');
-        if (mark == std::string::npos || !item->valueText) {
-            line->addWidget(setting_ui::label(ShortcutData::shownName(item->name),
-                                              Font::Font_DefaultSize_NormalWeight()));
+        // The count field stands where the shown name writes "?".
+        const QString shown = ShortcutData::shownName(item->name);
+        const qsizetype mark = shown.indexOf(QLatin1Char('?'));
+        if (mark < 0 || !item->valueText) {
+            line->addWidget(setting_ui::label(shown, Font::Font_DefaultSize_NormalWeight()));
         } else {
-            line->addWidget(setting_ui::label(qs(item->name.substr(0, mark)),
-                                              Font::Font_DefaultSize_NormalWeight()));
+            line->addWidget(
+                setting_ui::label(shown.left(mark), Font::Font_DefaultSize_NormalWeight()));
             auto* count = new QLineEdit(qs(item->valueText()));
             count->setObjectName(QStringLiteral("shortcutCount:") + qs(item->name));
             count->setPlaceholderText("10");
@@ -263,15 +272,15 @@ void ShortcutPanel::redraw() {
                     target->onValueInput(text.toStdString());
             });
             line->addWidget(count);
-            line->addWidget(setting_ui::label(qs(item->name.substr(mark + 1)),
-                                              Font::Font_DefaultSize_NormalWeight()));
+            line->addWidget(
+                setting_ui::label(shown.mid(mark + 1), Font::Font_DefaultSize_NormalWeight()));
         }
         line->addStretch(1);
         const bool capturing = item == editing;
         const std::string name = item->name;
         auto* box = new KeyBox(
-            qs(capturing ? item->getEditText() : ShortcutItem::keyLabel(item->key)), capturing,
-            item->editable, [this, name] { startCapture(name); },
+            keyText(*item, capturing), capturing, item->editable,
+            [this, name] { startCapture(name); },
             [this, name] {
                 state_->clearKey(name);
                 redraw();

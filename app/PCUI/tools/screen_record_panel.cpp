@@ -16,6 +16,8 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/basics/ui_timer.h"
 #include "app/UI/common/routes/overlay.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/screen_recorder/screen_recorder.h"
 #include "engine/channels/method_channel.h"
 #include "engine/core/engine.h"
@@ -63,9 +65,10 @@ ScreenRecordPanel* ScreenRecordPanel::showEx(QWidget* context) {
 }
 
 QString ScreenRecordPanel::statusText() const {
-    if (!recording_) return QStringLiteral("已停止");
-    return QString::fromStdString(
-        fmt::format("录屏中 {:02d}:{:02d}", elapsed_ / 60, elapsed_ % 60));
+    if (!recording_) return Own().recordingStopped();
+    return intl::formatText(
+        Own().recordingElapsed(),
+        {QString::fromStdString(fmt::format("{:02d}:{:02d}", elapsed_ / 60, elapsed_ % 60))});
 }
 
 void ScreenRecordPanel::onPressPlay() {
@@ -104,8 +107,8 @@ void ScreenRecordPanel::stopAndSave() {
     timer_->stop();
     LogUtils::i("recording: stopped after " + std::to_string(elapsed_) + " s");
     const std::string name =
-        "屏幕录制_" + QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss").toStdString() +
-        ".mp4";
+        Own().recordingFilePrefix().toStdString() +
+        QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss").toStdString() + ".mp4";
     engine::Future<std::optional<std::string>> chosen = askSavePath(this, name, "mp4", {"mp4"});
     recording_ = false;
     update();

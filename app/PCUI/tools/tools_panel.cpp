@@ -110,9 +110,9 @@ QString ToolsPanel::singleTitle(ToolsTag tag) {
     if (!row->shortcut) return title;
     const ShortcutItem* item = ShortcutData::GetInstance().getShortcutItemByName(row->shortcut);
     if (!item || item->key.key == 0) return title;
-    const std::string label = ShortcutItem::keyLabel(item->key);
-    if (label.empty()) return title;
-    return title + QStringLiteral(" (") + QString::fromStdString(label) + QStringLiteral(")");
+    const QString label = ShortcutData::shownKeyLabel(item->key);
+    if (label.isEmpty()) return title;
+    return title + QStringLiteral(" (") + label + QStringLiteral(")");
 }
 
 std::optional<ToolsPanel::Program> ToolsPanel::systemProgram(ToolsTag tag) {
@@ -205,7 +205,7 @@ void ToolsPanel::onPress(ToolsTag tag) {
             askSavePath(
                 window,
                 "log_" + QDateTime::currentDateTime().toString("HH_mm_ss").toStdString() + ".txt",
-                "文本", {"txt"})
+                S().graphical21().toStdString(), {"txt"})
                 .then([](const engine::Result<std::optional<std::string>>& answer) {
                     if (answer.ok() && answer.value()) LogUtils::exportLog(*answer.value());
                 });

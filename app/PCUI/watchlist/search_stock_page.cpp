@@ -21,6 +21,7 @@
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -175,8 +176,7 @@ QWidget* SearchStockPage::buildStartView() {
     column->setContentsMargins(UiScale::px(12), 0, UiScale::px(12), 0);
     column->setSpacing(UiScale::px(10));
     const QFont heading = Font::Font_DefaultSize_BoldWeight().font();
-    column->addWidget(
-        new ClickText(QStringLiteral("热门搜索"), heading, SkinMgr::Font(), {}, view));
+    column->addWidget(new ClickText(S().hotSearch(), heading, SkinMgr::Font(), {}, view));
     HotSearchData& hot = HotSearchData::GetInstance();
     auto* hots = new FlowBox(view);
     hots->setObjectName("hotSearches");
@@ -185,10 +185,10 @@ QWidget* SearchStockPage::buildStartView() {
     column->addWidget(hots);
     if (!hot.vtSearchRecord.empty()) {
         auto* head = new QHBoxLayout;
-        head->addWidget(
-            new ClickText(QStringLiteral("历史搜索"), heading, SkinMgr::Font(), {}, view), 1);
+        head->addWidget(new ClickText(Own().searchHistory(), heading, SkinMgr::Font(), {}, view),
+                        1);
         auto* clear = new ClickText(
-            QStringLiteral("清除记录"), Font::LightFont_SmallSize_NormalWeight().font(),
+            Own().searchClearHistory(), Font::LightFont_SmallSize_NormalWeight().font(),
             SkinMgr::LightFont(),
             [this] {
                 HotSearchData::GetInstance().clearRecord();

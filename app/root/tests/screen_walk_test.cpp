@@ -1,7 +1,8 @@
 // The screens a user reaches from the home page of the wired main window read in the window's
-// language at 150 % in both skins: every label, button, head and painted caption of the quote
-// wall, the watch list, the news, the calendar, the docks with their order forms, the alert
-// list, the settings and the about page, in English and in Traditional Chinese.
+// language at 100 % and 150 % in both skins: every label, button, head and painted caption of the
+// quote wall, the watch list, the news, the calendar, the docks with their order forms, the alert
+// list, the settings with their shortcut page and the about page, in English and in Traditional
+// Chinese.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "app/DataBase/account/login_services.h"
 #include "app/DataBase/settings/setting_data.h"
@@ -17,6 +19,7 @@
 #include "app/PCData/user_default.h"
 #include "app/PCUI/about/about_page.h"
 #include "app/PCUI/chart/alerts/kline_vertical_warn_list.h"
+#include "app/PCUI/settings/setting_pannel.h"
 #include "app/PCUI/shell/left_panel.h"
 #include "app/generated/tests/l10n/screen_language_check.h"
 #include "app/root/main_pc.h"
@@ -31,9 +34,9 @@ namespace {
 
 using engine::Engine;
 
-// The main window as the entry routine starts it, on its home page at 150 % in the skin of the
-// parameter (0 day, 1 night).
-class ScreenWalk : public ::testing::TestWithParam<int> {
+// The main window as the entry routine starts it, on its home page in the skin (0 day, 1 night)
+// and at the scale of the parameter.
+class ScreenWalk : public ::testing::TestWithParam<std::tuple<int, double>> {
   protected:
     void SetUp() override {
         window_ = &engine::Application::instance()->createEngine({.key = "w"});
@@ -41,8 +44,9 @@ class ScreenWalk : public ::testing::TestWithParam<int> {
         GlobalStartup::setWritablePath(dir_.path().toStdString());
         appMain({R"({"key":"main","index":0})"});
         UserDefault::SetStringForKey(
-            "setting", nlohmann::json{{"skin", GetParam()}, {"showcase", false}}.dump());
-        scale_.emplace(1.5);
+            "setting",
+            nlohmann::json{{"skin", std::get<0>(GetParam())}, {"showcase", false}}.dump());
+        scale_.emplace(std::get<1>(GetParam()));
         engine::port<MainWindowShell>()->pushHomePage();
     }
     void TearDown() override {
@@ -123,6 +127,12 @@ TEST_P(ScreenWalk, EveryScreenReadsInTheWindowsLanguage) {
         send([] { post(topics::kShowSetting, true); });
         expectShown("settingPannel");
         faults += walk(check, "settings");
+        send([this] {
+            if (auto* settings = window_->window().findChild<SettingPannel*>("settingPannel"))
+                settings->selectEntry(SettingPannel::kShortcutEntry);
+        });
+        expectShown("shortcutPanel");
+        faults += walk(check, "shortcuts");
         send([] { post(topics::kShowSetting, false); });
         send([this] { AboutPage::open(&window_->window()); });
         expectShown("aboutPage");
@@ -131,9 +141,11 @@ TEST_P(ScreenWalk, EveryScreenReadsInTheWindowsLanguage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSkins, ScreenWalk, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& skin) {
-                             return skin.param == 0 ? "Day" : "Night";
+INSTANTIATE_TEST_SUITE_P(BothSkinsAndScales, ScreenWalk,
+                         ::testing::Combine(::testing::Values(0, 1), ::testing::Values(1.0, 1.5)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, double>>& param) {
+                             return std::string(std::get<0>(param.param) == 0 ? "Day" : "Night") +
+                                    (std::get<1>(param.param) == 1.0 ? "At100" : "At150");
                          });
 
 }  // namespace

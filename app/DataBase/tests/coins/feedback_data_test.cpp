@@ -8,6 +8,7 @@
 #include "app/DataBase/quotes/data_http.h"
 #include "app/DataBase/tests/sandbox_http_window.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/generated/l10n/language_switch.h"
 #include "sandbox/services/feedback/feedback_service.h"
 
 namespace quillon {
@@ -25,6 +26,8 @@ class FeedbackWindow : public testing::SandboxHttpWindow<sandbox::FeedbackServic
         });
         SandboxHttpWindow::SetUp();
         engine::Engine::Scope scope(window());
+        // In Simplified Chinese, as a fresh setting has it.
+        intl::applyLanguage(1);
         UserData::GetInstance().setToken("token-b");
         posts_ = std::make_unique<net_test::Posts>(std::initializer_list<TopicName>{
             topics::kFeedbackUnread, topics::kFeedbackHistory, topics::kAddRemindInfo});

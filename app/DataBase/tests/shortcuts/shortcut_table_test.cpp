@@ -11,6 +11,7 @@
 #include "app/DataBase/tests/shortcuts/shortcut_test_support.h"
 #include "app/PCData/remind_data.h"
 #include "app/generated/l10n/language_switch.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 
 namespace quillon {
 namespace {
@@ -152,11 +153,57 @@ TEST(ShortcutLabels, TheHideIndicatorsNameFollowsTheLanguageAndStaysStoredInChin
     for (const auto& c : cases) {
         intl::applyLanguage(c.language);
         EXPECT_EQ(ShortcutData::shownName("临时隐藏主图指标").toStdString(), c.shown) << c.language;
-        // Names without a text of their own show as the table writes them.
-        EXPECT_EQ(ShortcutData::shownName("切换全屏").toStdString(), "切换全屏");
+        // A name the table does not know shows as it is written.
+        EXPECT_EQ(ShortcutData::shownName("不在表中").toStdString(), "不在表中");
     }
     intl::applyLanguage(0);
     EXPECT_TRUE(ShortcutData::GetInstance().toJson().contains("临时隐藏主图指标"));
+    intl::applyLanguage(1);
+}
+
+// Every row's name reads in the window's language; the Simplified text is the stored name.
+TEST(ShortcutLabels, EveryNameReadsInTheWindowsLanguage) {
+    Window w;
+    for (const int language : {0, 1, 2}) {
+        SCOPED_TRACE(language);
+        intl::applyLanguage(language);
+        const intl::ScreenLanguageCheck check(language);
+        ASSERT_TRUE(check.ready());
+        for (const ShortcutItem& item : ShortcutData::GetInstance().items) {
+            const QString shown = ShortcutData::shownName(item.name);
+            EXPECT_EQ(check.foreign(shown), "") << item.name;
+            if (language == 1) EXPECT_EQ(shown.toStdString(), item.name);
+            // The slide rows' count field stands at the name's "?".
+            if (item.valueText) EXPECT_EQ(shown.count(QLatin1Char('?')), 1) << item.name;
+        }
+    }
+    intl::applyLanguage(1);
+}
+
+// The editor's label of a key names the space and arrow keys and a missing key in the window's
+// language, after any modifier.
+TEST(ShortcutLabels, TheShownLabelNamesTheKeyInTheWindowsLanguage) {
+    Window w;
+    struct Case {
+        int language;
+        ShortcutKey key;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, {.key = 32}, "Space"},
+        {0, {.key = 37, .control = true}, "Ctrl + Left arrow"},
+        {0, {.key = 40, .alt = true}, "Alt + Down arrow"},
+        {0, {}, "Not set"},
+        {0, {.key = 65, .control = true}, "Ctrl + A"},
+        {2, {.key = 38}, "方向鍵上"},
+        {2, {.key = 39, .shift = true}, "Shift + 方向鍵右"},
+        {1, {.key = 32}, "空格"},
+        {1, {}, "未设置"},
+    };
+    for (const Case& c : cases) {
+        intl::applyLanguage(c.language);
+        EXPECT_EQ(ShortcutData::shownKeyLabel(c.key).toStdString(), c.shown) << c.language;
+    }
     intl::applyLanguage(1);
 }
 

@@ -11,6 +11,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/user_default.h"
+#include "app/generated/l10n/language_switch.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/application.h"
@@ -46,6 +47,8 @@ class Window {
         GlobalStartup::setWritablePath(folder.empty() ? dir_.path().toStdString() : folder);
         MultiWindow::init(engine_.arguments());
         UserDefault::Init();
+        // In Simplified Chinese, as a fresh setting has it.
+        intl::applyLanguage(1);
         GlobalDialogs::setDialogPresenter(toasts);
     }
     ~Window() {

@@ -10,6 +10,7 @@
 
 #include "app/DataBase/tests/update/update_test_support.h"
 #include "app/PCData/tests/support/fake_http.h"
+#include "app/generated/l10n/language_switch.h"
 
 namespace quillon::testing {
 namespace {
@@ -336,6 +337,8 @@ TEST(UpdateUnzipTest, WritesEntriesBelowTheTargetAndSkipsEscapes) {
 
 TEST_F(UpdateManagerTest, UnpackWithoutArchiveShowsItsReminder) {
     engine::Engine::Scope scope(*window);
+    // In Simplified Chinese, as a fresh setting has it.
+    intl::applyLanguage(1);
     TargetPlatform::GetInstance().setKind(TargetPlatform::Kind::macos);
     EXPECT_FALSE(UpdateManager::getInstance().unpack());
     EXPECT_EQ(reminders, std::vector<std::string>{"更新文件不存在"});

@@ -13,6 +13,7 @@
 #include "app/PCUI/about/about_page.h"
 #include "app/PCUI/about/kline_color_panel.h"
 #include "app/PCUI/tests/about_coins_feedback/screens_fixture.h"
+#include "app/UI/common/tests/screen_looks.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/locale_id.h"
 
@@ -127,6 +128,28 @@ TEST_F(AboutTest, ThePromptHandsBackOnlyATypedText) {
     DebugPwdPage prompt;
     EXPECT_EQ(prompt.input()->maxLength(), 8);
     EXPECT_EQ(prompt.input()->echoMode(), QLineEdit::Password);
+}
+
+// The password prompt and the switch's reminders read in the window's language in either skin
+// at either scale.
+TEST_F(AboutTest, ThePromptAndTheSwitchRemindersReadInTheWindowsLanguage) {
+    for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
+        engine::Engine::Scope scope(*engine_);
+        quillon::testing::ScreenLookScope inForce(look);
+        intl::ScreenLanguageCheck& check = inForce.check();
+        ASSERT_TRUE(check.ready());
+        DebugPwdPage prompt;
+        EXPECT_EQ(check.faults(prompt, QStringLiteral("prompt")), "");
+        const std::size_t before = infos().size();
+        AboutPage::toggleEnvironment();
+        AboutPage::toggleEnvironment();
+        const std::vector<std::string> all = infos();
+        ASSERT_EQ(all.size(), before + 2);
+        QStringList said;
+        for (std::size_t i = before; i < all.size(); ++i)
+            said << QString::fromStdString(all[i]);
+        EXPECT_EQ(check.faults(said, QStringLiteral("reminders")), "");
+    }
 }
 
 TEST_F(AboutTest, TheGestureSequenceSwitchesOnTheUnlockPatternOnly) {

@@ -16,6 +16,7 @@
 #include "app/PCUI/tests/about_coins_feedback/screens_fixture.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/routes/navigator.h"
+#include "app/UI/common/tests/screen_looks.h"
 #include "sandbox/gateway.h"
 #include "sandbox/services/session/session_service.h"
 #include "sandbox/wire.h"
@@ -260,6 +261,49 @@ TEST_F(CoinPagesTest, TheRulesPageListsItsRulesOpensTheExchangeOnEachTapAndClose
         QTest::mouseClick(done, Qt::LeftButton);
     }
     ASSERT_TRUE(pumpUntil([&] { return !page || !page->isVisible(); })) << "the pop-up stayed";
+}
+
+// Every text the three coin pop-ups show is the window's language's, whatever the skin and the
+// scale; the service's record rows are its own data.
+TEST_F(CoinPagesTest, TheRulesRecordsAndCentreReadInTheWindowsLanguage) {
+    struct Pop {
+        const char* page;
+        std::function<PopupPanel*()> push;
+    };
+    const Pop pops[] = {{"coinGetPage", [this] { return push<CoinGetPop>(); }},
+                        {"coinHistoryPage", [this] { return push<CoinHistoryPop>(); }},
+                        {"coinHomePage", [this] { return push<CoinHomePop>(); }}};
+    for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
+        std::optional<quillon::testing::ScreenLookScope> inForce;
+        {
+            engine::Engine::Scope scope(*engine_);
+            inForce.emplace(look);
+        }
+        intl::ScreenLanguageCheck& check = inForce->check();
+        ASSERT_TRUE(check.ready());
+        // The operator's name is written alike in both Chinese scripts.
+        check.allow({"柯维"});
+        check.skip({"coinHistoryList"});
+        for (const Pop& pop : pops) {
+            PopupPanel* shown = pop.push();
+            QPointer<QWidget> page;
+            ASSERT_TRUE(pumpUntil([&] { return (page = pageOf<QWidget>(pop.page)); }));
+            // The centre's tasks and week arrive from the services.
+            engine::testing::wait(300);
+            engine::testing::drainEvents();
+            engine::Engine::Scope scope(*engine_);
+            ASSERT_TRUE(page);
+            EXPECT_EQ(check.faults(*page, QString::fromUtf8(pop.page)), "");
+            // Still on the navigator while its page shows.
+            shown->hide();
+        }
+        ASSERT_TRUE(pumpUntil([&] {
+            engine::Engine::Scope scope(*engine_);
+            return !host().findChild<QWidget*>(QStringLiteral("coinHomePage"));
+        }));
+        engine::Engine::Scope scope(*engine_);
+        inForce.reset();
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/global_processes.h"
 #include "app/PCData/http_transport.h"
+#include "app/generated/l10n/language_switch.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 #include "engine/core/unawaited.h"
@@ -77,6 +78,8 @@ class ScreensWindow : public net_test::Windows {
         engine_ = &open("main");
         engine::Engine::Scope scope(*engine_);
         engine::PortRegistry::current().install<HttpTransport>(makeClientHttpTransport());
+        // In Simplified Chinese, as a fresh setting has it.
+        intl::applyLanguage(1);
         const std::string base = http_.baseUrl();
         Config& config = Config::GetInstance();
         config.merge(rewards_.configOverride(base));

@@ -10,6 +10,7 @@
 #include "app/PCUI/connect_page.h"
 #include "app/PCUI/overlay_presenter.h"
 #include "app/PCUI/overlay_toast.h"
+#include "app/UI/common/tests/screen_looks.h"
 #include "engine/core/application.h"
 #include "engine/core/engine_window.h"
 #include "engine/tests/engine_test_util.h"
@@ -43,6 +44,8 @@ class ConnectPageTest : public ::testing::Test {
         scope_.emplace(*engine_);
         engine_->window().resize(960, 540);
         engine_->window().show();
+        // In Simplified Chinese, as a fresh setting has it.
+        intl::applyLanguage(1);
         presenter_ = &installOverlayPresenter();
     }
     void TearDown() override {
@@ -201,6 +204,30 @@ TEST_F(ConnectPageTest, TheTimerDrivesTheStatusLine) {
     ConnectPage& page = open();
     EXPECT_TRUE(pumpUntil([&] { return page.statusText() == "服务器连接中."; },
                           std::chrono::milliseconds(1600)));
+}
+
+// The status line and the maker's line read in the window's language in either skin at either
+// scale, and so does the question when the account is signed in elsewhere.
+TEST_F(ConnectPageTest, ThePageReadsInTheWindowsLanguage) {
+    for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
+        quillon::testing::ScreenLookScope inForce(look, 0);
+        intl::ScreenLanguageCheck& check = inForce.check();
+        ASSERT_TRUE(check.ready());
+        // The operator's name is written alike in both Chinese scripts.
+        check.allow({"柯维"});
+        ConnectPage& page = open();
+        page.tickTimer().stop();
+        EventDispatch::GetInstance().dispatch(EventCode::updateConnectText);
+        drainEvents();
+        EXPECT_EQ(check.faults(page, QStringLiteral("connect")), "");
+        post(topics::kLoginElseWhere);
+        OverlayAlertDialog* dialog = presenter_->openDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(check.faults(*dialog, QStringLiteral("question")), "");
+        QTest::mouseClick(dialog->okButton()->inkWell(), Qt::LeftButton);
+        drainEvents();
+        page_.reset();
+    }
 }
 
 TEST(ConnectPageLayout, BackgroundFitsWidthOnlyAboveSixteenByNine) {

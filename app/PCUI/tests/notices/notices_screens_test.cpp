@@ -19,6 +19,8 @@
 #include "app/PCUI/notices/futu_notify_panel.h"
 #include "app/PCUI/notices/notify_item_pop.h"
 #include "app/PCUI/notices/notify_list_page.h"
+#include "app/UI/common/tests/screen_looks.h"
+#include "app/generated/l10n/language_switch.h"
 #include "engine/core/engine_window.h"
 #include "engine/tests/engine_test_util.h"
 #include "sandbox/gateway.h"
@@ -42,6 +44,8 @@ class NoticeScreens : public net_test::Windows {
         engine_ = &open("main");
         {
             engine::Engine::Scope scope(*engine_);
+            // In Simplified Chinese, as a fresh setting has it.
+            intl::applyLanguage(1);
             UserData::GetInstance().setUserID(501);
             HandleMsg& handler = HandleMsg::GetInstance();
             handler.m_strGatewayIp = "127.0.0.1";
@@ -149,17 +153,41 @@ TEST_F(NoticeScreens, OpeningMarksTheShownNoticesReadInOneMessage) {
 TEST_F(NoticeScreens, TimesShowTodayOrTheDayWithoutTheYear) {
     const QDateTime now(QDate(2026, 12, 17), QTime(15, 0));
     struct Case {
+        int language;
         const char* strTime;
         const char* shown;
     };
     const Case cases[] = {
-        {"2026/12/17 09:05:00", "今天 09:05"},
-        {"2025/03/03 14:30:00", "03月03日 14:30"},
-        {"2026/12/16 23:59:59", "12月16日 23:59"},
-        {"garbage", "garbage"},
+        {1, "2026/12/17 09:05:00", "今天 09:05"},     {1, "2025/03/03 14:30:00", "03月03日 14:30"},
+        {1, "2026/12/16 23:59:59", "12月16日 23:59"}, {1, "garbage", "garbage"},
+        {0, "2026/12/17 09:05:00", "Today 09:05"},    {0, "2025/03/03 14:30:00", "03-03 14:30"},
+        {2, "2026/12/17 09:05:00", "今天 09:05"},     {2, "2026/12/16 23:59:59", "12月16日 23:59"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(NotifyListPage::timeText(c.strTime, now).toStdString(), c.shown) << c.strTime;
+    engine::Engine::Scope scope(*engine_);
+    for (const Case& c : cases) {
+        intl::applyLanguage(c.language);
+        EXPECT_EQ(NotifyListPage::timeText(c.strTime, now).toStdString(), c.shown)
+            << c.language << " " << c.strTime;
+    }
+    intl::applyLanguage(1);
+}
+
+// The list's own texts follow the window's language in either skin at either scale; the
+// notices' titles and bodies are the service's.
+TEST_F(NoticeScreens, TheListReadsInTheWindowsLanguage) {
+    store("plain", 1);
+    store("details", 1, "<b>正文</b>", 100);
+    for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
+        engine::Engine::Scope scope(*engine_);
+        quillon::testing::ScreenLookScope inForce(look);
+        intl::ScreenLanguageCheck& check = inForce.check();
+        ASSERT_TRUE(check.ready());
+        check.skip({"notifyItemTitle", "notifyItemText"});
+        auto* page = new NotifyListPage(&host());
+        ASSERT_NE(page->findChild<QWidget*>("notifyItemDetails"), nullptr);
+        EXPECT_EQ(check.faults(*page, QStringLiteral("notices")), "");
+        delete page;
+    }
 }
 
 // The list page and the dock's table read a notice's moment in the display time zone; "today"

@@ -10,6 +10,7 @@
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCUI/tools/recording_save.h"
 #include "app/PCUI/tools/screen_record_panel.h"
+#include "app/UI/common/tests/screen_looks.h"
 #include "app/packages/window_size/tests/native_fake.h"
 #include "engine/core/engine_window.h"
 
@@ -121,6 +122,38 @@ TEST_F(RecordBar, ABarClosedWhileItsStartIsPendingStopsTheRecorderWhenItStarts) 
     EXPECT_TRUE(engine::testing::pumpUntil([&] {
         return recorder->methods() == std::vector<std::string>{"start", "stop"};
     }));
+    engine::Engine::Scope scope(main);
+    recorder.reset();
+}
+
+// The bar's state reads in the window's language, stopped and while it records, in either
+// skin at either scale.
+TEST_F(RecordBar, TheStateReadsInTheWindowsLanguage) {
+    engine::Engine& main = open("main");
+    std::optional<testing::NativeFake> recorder;
+    {
+        engine::Engine::Scope scope(main);
+        // Every start and stop succeeds at once.
+        recorder.emplace(
+            main, "screen_recorder",
+            [](const engine::MethodCall&, engine::MethodReply& reply) { reply.success(true); });
+    }
+    for (const testing::ScreenLook& look : testing::everyScreenLook()) {
+        ScreenRecordPanel* bar = nullptr;
+        std::optional<testing::ScreenLookScope> inForce;
+        {
+            engine::Engine::Scope scope(main);
+            inForce.emplace(look);
+            bar = new ScreenRecordPanel(&main.window());
+            EXPECT_EQ(inForce->check().faults(*bar, QStringLiteral("stopped")), "");
+            bar->onPressPlay();
+        }
+        EXPECT_TRUE(engine::testing::pumpUntil([&] { return bar->recording(); }));
+        engine::Engine::Scope scope(main);
+        EXPECT_EQ(inForce->check().faults(*bar, QStringLiteral("recording")), "");
+        bar->onPressClose();
+        inForce.reset();
+    }
     engine::Engine::Scope scope(main);
     recorder.reset();
 }

@@ -24,8 +24,11 @@
 #include "app/PCData/remind_data.h"
 
 #include "app/PCUI/home/status_bar.h"
+#include "app/PCUI/settings/custom_warn_music.h"
+#include "app/PCUI/settings/direction_key_setting_panel.h"
 #include "app/PCUI/settings/setting_pannel.h"
 #include "app/PCUI/settings/settings_widgets.h"
+#include "app/PCUI/settings/shortcut_panel.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/tests/shell/shell_fixture.h"
 #include "app/UI/common/basics/ui_scale.h"
@@ -35,6 +38,7 @@
 #include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/popups/my_tool_tip.h"
 #include "app/UI/common/tests/pickers/pickers_fixture.h"
+#include "app/UI/common/tests/screen_looks.h"
 #include "app/generated/l10n.h"
 #include "app/packages/sdl2/sound_mgr.h"
 
@@ -175,6 +179,47 @@ TEST_F(SettingPannelTest, TheBasePricesTipStandsOnItsLabelAndMark) {
     ASSERT_NE(first, nullptr);
     EXPECT_LT(tip->geometry().right(), first->geometry().left());
     EXPECT_GE(tip->width(), tip->sizeHint().width()) << "the label and its mark whole";
+}
+
+// The shortcut page (also while it waits for a key), the sound page and the slide-count
+// question read in the window's language in either skin at either scale.
+TEST_F(SettingPannelTest, TheShortcutSoundAndSlidePagesReadInTheWindowsLanguage) {
+    for (const testing::ScreenLook& look : testing::everyScreenLook()) {
+        testing::ScreenLookScope inForce(look);
+        intl::ScreenLanguageCheck& check = inForce.check();
+        ASSERT_TRUE(check.ready());
+        SettingPannel* panel = openSettings();
+        ASSERT_NE(panel, nullptr);
+        panel->selectEntry(SettingPannel::kShortcutEntry);
+        run(300);
+        ShortcutPanel* shortcuts = panel->shortcutPanel();
+        ASSERT_NE(shortcuts, nullptr);
+        std::string faults = check.faults(*shortcuts, QStringLiteral("shortcuts"));
+        // "选中绘图撤销更改" has no key: its box waits for one once tapped.
+        QWidget* box = shortcuts->keyBoxOf("选中绘图撤销更改");
+        ASSERT_NE(box, nullptr);
+        click(box, QPoint(20, box->height() / 2));
+        faults += check.faults(*shortcuts, QStringLiteral("shortcut capture"));
+        shortcuts->release();
+
+        CustomWarnMusic::open(panel);
+        run(300);
+        QWidget* sound = find("customWarnMusic");
+        ASSERT_NE(sound, nullptr);
+        faults += check.faults(*sound, QStringLiteral("sound"));
+        DirectionKeySettingPanel::open(page_, {});
+        run(300);
+        QWidget* slide = find("directionKeyPanel");
+        ASSERT_NE(slide, nullptr);
+        faults += check.faults(*slide->window(), QStringLiteral("slide counts"));
+        EXPECT_EQ(faults, "");
+        QWidget* cancel = find("directionCancel");
+        ASSERT_NE(cancel, nullptr);
+        click(cancel);
+        send([] { post(topics::kShowSetting, false); });
+        run(600);
+        delete find("customWarnMusic");
+    }
 }
 
 void touch(const fs::path& file) {

@@ -15,6 +15,7 @@
 #include "app/PCUI/settings/direction_key_setting_panel.h"
 #include "app/PCUI/settings/shortcut_editor_state.h"
 #include "app/PCUI/settings/shortcut_panel.h"
+#include "app/generated/l10n/language_switch.h"
 #include "engine/core/engine_window.h"
 
 namespace quillon {
@@ -271,6 +272,28 @@ TEST(ShortcutEditorCapture, SearchClearAndDefaults) {
     // Leaving the editor writes the table, also when nothing changed.
     state.close();
     EXPECT_FALSE(UserDefault::GetStringForKey(ShortcutData::kStoreKey).empty());
+}
+
+// The search finds what the list shows in the window's language, in any case, and still the
+// Simplified names the table keeps.
+TEST(ShortcutEditorCapture, TheSearchFindsTheShownNames) {
+    shortcut_test::Window window;
+    ShortcutEditorState state(ShortcutData::GetInstance(), {}, {});
+    const struct {
+        int language;
+        const char* typed;
+        std::size_t found;
+    } cases[] = {
+        {0, "zoom in", 3},  // the arrow, the main row's "+" and the keypad's
+        {0, "ARROW", 4},   {0, "箭头", 4}, {2, "箭頭", 4},
+        {2, "箭头", 4},    {1, "箭头", 4}, {1, "縮小", 0},
+    };
+    for (const auto& c : cases) {
+        intl::applyLanguage(c.language);
+        state.onSearchText(c.typed);
+        EXPECT_EQ(state.getList().size(), c.found) << c.language << " " << c.typed;
+    }
+    intl::applyLanguage(1);
 }
 
 // What the slide question stores for a typed count.

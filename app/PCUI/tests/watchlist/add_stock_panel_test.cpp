@@ -13,6 +13,7 @@
 #include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/watchlist/quote_item.h"
+#include "app/UI/common/tests/screen_looks.h"
 #include "engine/core/engine_window.h"
 
 namespace quillon::favorites_test {
@@ -412,6 +413,28 @@ TEST_F(AddStockPanelTest, TheFuturesPanelOffersItsCategoryAndTradableContractsOn
         engine::testing::drainEvents();
     }
     FuturesSelection::GetInstance().selOptions = false;
+}
+
+// The categories, lists and chips the tables name read in the window's language in either skin
+// at either scale, the recently viewed list and the overflow chip included; the results are
+// instruments.
+TEST_F(AddStockPanelTest, TheNamedListsAndChipsReadInTheWindowsLanguage) {
+    for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
+        quillon::testing::ScreenLookScope inForce(look);
+        intl::ScreenLanguageCheck& check = inForce.check();
+        ASSERT_TRUE(check.ready());
+        // Names the tables have no text for show as the catalogue writes them.
+        check.skip({"addStockResults", "showList:全部期货"});
+        AddStockPanel* panel = open();
+        EXPECT_EQ(check.faults(*panel, QStringLiteral("favourites")), "");
+        QWidget* list = panel->findChild<QWidget*>("showList:上期所");
+        ASSERT_NE(list, nullptr);
+        QTest::mouseClick(list, Qt::LeftButton);
+        engine::testing::drainEvents();
+        ASSERT_NE(panel->findChild<QWidget*>("chip1"), nullptr);
+        EXPECT_EQ(check.faults(*panel, QStringLiteral("exchange list")), "");
+        close(panel);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/PCUI/watchlist/group_manager.h"
 #include "app/PCUI/watchlist/match_list.h"
 #include "app/PCUI/watchlist/search_stock_page.h"
+#include "app/UI/common/tests/screen_looks.h"
 #include "engine/core/engine_window.h"
 
 namespace quillon::favorites_test {
@@ -346,6 +347,25 @@ TEST_F(SearchLists, TheSearchPageShowsItsStartViewRecordsAndToggles) {
     EXPECT_EQ(page.findChild<QWidget*>("clearRecords"), nullptr);
     SearchStockPage again(host_);
     EXPECT_TRUE(hot.vtSearchRecord.empty()) << "cleared for the next opening too";
+}
+
+// The start view's headings and its clear link read in the window's language in either skin at
+// either scale; the buttons under them are instruments.
+TEST_F(SearchLists, TheStartViewReadsInTheWindowsLanguage) {
+    HotSearchData::GetInstance().addSearchRecord(stock("rb2410.SHF"));
+    for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
+        quillon::testing::ScreenLookScope inForce(look);
+        intl::ScreenLanguageCheck& check = inForce.check();
+        ASSERT_TRUE(check.ready());
+        check.skip({"hotSearches", "searchRecords"});
+        auto* page = new SearchStockPage(host_);
+        page->setGeometry(host_->rect());
+        page->show();
+        pump();
+        ASSERT_NE(page->findChild<QWidget*>("clearRecords"), nullptr);
+        EXPECT_EQ(check.faults(*page, QStringLiteral("search")), "");
+        delete page;
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/popups/shadow_room.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -182,7 +183,7 @@ void NotifyPanel::rebuild() {
         if (data_->msgType == 100) {
             innerColumn->addSpacing(UiScale::px(6));
             details_ =
-                styledLabel(QStringLiteral("点击查看详情"), Font::Orange_DefaultSize_NormalWeight(),
+                styledLabel(Own().noticeTapForDetails(), Font::Orange_DefaultSize_NormalWeight(),
                             Font::DEFAULT_FONT_SIZE());
             details_->setObjectName(QStringLiteral("noticeDetails"));
             innerColumn->addWidget(details_);

@@ -24,6 +24,7 @@
 #include "app/UI/common/controls/styled_label.h"
 #include "app/UI/common/routes/overlay.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/bound.h"
 #include "engine/core/unawaited.h"
@@ -109,15 +110,15 @@ class LinkLabel : public QLabel {
 QString RemindItem::titleOf(RemindType type) {
     switch (type) {
         case RemindType::info:
-            return QStringLiteral("操作成功");
+            return Own().remindSuccess();
         case RemindType::warn:
-            return QStringLiteral("警告提示");
+            return Own().remindWarning();
         case RemindType::error:
-            return QStringLiteral("操作失败");
+            return Own().remindFailure();
         case RemindType::notify:
             return S().rili_show_tip();
         case RemindType::live:
-            return QStringLiteral("视频直播中");
+            return Own().remindLive();
     }
     return {};
 }
@@ -173,7 +174,7 @@ RemindItem::RemindItem(std::shared_ptr<RemindData> data, QWidget* parent)
     if (live) {
         TextStyle link = Font::Orange_DefaultSize_NormalWeight();
         link.family = QStringLiteral("HanSans");
-        action_ = new LinkLabel(QStringLiteral("前往观看>>"), [] {
+        action_ = new LinkLabel(Own().remindGoWatch(), [] {
             const std::string url = Config::GetInstance().getString("Live");
             engine::leaveUnawaited(GlobalProcesses::launchURL(url), "open the live page");
         });

@@ -8,6 +8,7 @@
 #include "app/UI/common/dialogs/custom_dialog.h"
 #include "app/UI/common/dialogs/notify_panel.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
+#include "app/UI/common/tests/screen_looks.h"
 
 namespace quillon {
 namespace {
@@ -17,6 +18,11 @@ using testing::ControlsTest;
 
 class NoticePanel : public ControlsTest {
   protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        // In Simplified Chinese, as a fresh setting has it.
+        intl::applyLanguage(1);
+    }
     void store(const std::string& id, int type, const std::string& content = "内容") {
         UserNewsInfo news;
         news.msgID = id;
@@ -70,6 +76,24 @@ TEST_F(NoticePanel, TypeHundredShowsTheDetailsHintBelowItsContent) {
     ASSERT_NE(panel->detailsHint(), nullptr);
     EXPECT_EQ(panel->detailsHint()->text(), "点击查看详情");
     EXPECT_GT(panel->detailsHint()->y(), panel->contentLabel()->geometry().bottom());
+}
+
+// The pop-up's own hint reads in the window's language in either skin at either scale; the
+// notice's title, time and text are the service's.
+TEST_F(NoticePanel, TheDetailsHintReadsInTheWindowsLanguage) {
+    store("d", 100);
+    for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
+        quillon::testing::ScreenLookScope inForce(look, 0);
+        intl::ScreenLanguageCheck& check = inForce.check();
+        ASSERT_TRUE(check.ready());
+        check.skip({"noticeTitle", "noticeTime", "noticeText"});
+        NotifyPanel* panel = open("d");
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->detailsHint(), nullptr);
+        EXPECT_EQ(check.faults(*panel, QStringLiteral("notice")), "");
+        DialogRoute::close(panel);
+        drainEvents();
+    }
 }
 
 TEST_F(NoticePanel, TheTitlePictureFollowsTheSkin) {

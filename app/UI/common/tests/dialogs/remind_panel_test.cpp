@@ -9,6 +9,7 @@
 #include "app/UI/common/dialogs/remind_panel.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/UI/common/tests/dialogs/manual_clock.h"
+#include "app/UI/common/tests/screen_looks.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/language_switch.h"
 
@@ -123,6 +124,25 @@ TEST_F(ReminderStack, TheCloseCrossRemovesItsOwnCardAndTheTickGoesOn) {
     QTest::mouseClick(card->closeButton(), Qt::LeftButton);
     EXPECT_EQ(shown(), std::vector<std::string>{"keep"});
     EXPECT_TRUE(stack_->tickRunning());
+}
+
+// Each kind's title and the live reminder's link read in the window's language in either
+// skin at either scale.
+TEST_F(ReminderStack, EveryKindReadsInTheWindowsLanguage) {
+    const RemindType kinds[] = {RemindType::info, RemindType::warn, RemindType::error,
+                                RemindType::notify, RemindType::live};
+    for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
+        quillon::testing::ScreenLookScope inForce(look, 0);
+        const intl::ScreenLanguageCheck& check = inForce.check();
+        ASSERT_TRUE(check.ready());
+        for (const RemindType kind : kinds)
+            post("m", 3, kind);
+        ASSERT_EQ(stack_->cards().size(), 5u);
+        EXPECT_NE(stack_->cards().back()->action(), nullptr);
+        EXPECT_EQ(check.faults(*stack_, QStringLiteral("reminders")), "");
+        quillon::post(topics::kRemoveAllRemindInfo);
+        drainEvents();
+    }
 }
 
 TEST_F(ReminderStack, KindsHaveTheirTitleAndColour) {
