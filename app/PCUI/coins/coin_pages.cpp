@@ -707,6 +707,8 @@ void CoinHomePage::rebuild() {
         line->addWidget(icon);
         QLabel* des = panelText(taskText(k), 13, SkinMgr::Font());
         des->setObjectName(QStringLiteral("coinTaskText"));
+        // A long title wraps rather than push the button out of the row.
+        des->setWordWrap(true);
         line->addWidget(des, 1);
         line->addWidget(coinImage(15));
         line->addWidget(panelText(QString::fromUtf8(kTaskRows[k].coin), 15, SkinMgr::fontGolden()));
@@ -714,7 +716,10 @@ void CoinHomePage::rebuild() {
         auto* button = new PanelTapLabel(complete ? Own().coinTaskDone() : action.opTitle(), {});
         button->setObjectName(QStringLiteral("coinTaskButton"));
         button->setAlignment(Qt::AlignCenter);
-        button->setFixedSize(UiScale::size(62, 28));
+        // 62 wide, or as wide as a longer title needs (English ones are), with room by its ends.
+        const int titleWidth =
+            button->fontMetrics().horizontalAdvance(button->text()) + UiScale::px(16);
+        button->setFixedSize(std::max(UiScale::px(62), titleWidth), UiScale::px(28));
         if (complete) {
             button->setCursor(Qt::ArrowCursor);
             button->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")

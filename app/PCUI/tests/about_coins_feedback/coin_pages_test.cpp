@@ -294,6 +294,12 @@ TEST_F(CoinPagesTest, TheRulesRecordsAndCentreReadInTheWindowsLanguage) {
             engine::Engine::Scope scope(*engine_);
             ASSERT_TRUE(page);
             EXPECT_EQ(check.faults(*page, QString::fromUtf8(pop.page)), "");
+            // A task's button holds its whole title, a long English one too.
+            for (const QLabel* button :
+                 page->findChildren<QLabel*>(QStringLiteral("coinTaskButton")))
+                EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()),
+                          button->contentsRect().width())
+                    << button->text().toStdString();
             // Still on the navigator while its page shows.
             shown->hide();
         }
