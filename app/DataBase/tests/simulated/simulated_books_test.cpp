@@ -26,6 +26,8 @@
 #include "app/NetModule/events/topics.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/remind_data.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -78,6 +80,8 @@ class SimulatedBooks : public net_test::Windows {
   protected:
     void SetUp() override {
         scope_.emplace(open("main"));
+        // The stored texts the tests compare are the Simplified Chinese ones.
+        S::load(intl::supportedLocales()[1]);
         requests_ = std::make_shared<SentRequests>();
         engine::PortRegistry::current().install<SimulatedRequests>(requests_);
         UserData& user = UserData::GetInstance();

@@ -8,6 +8,8 @@
 #include "app/NetModule/tests/futures/futures_test_books.h"
 #include "app/NetModule/tests/session/session_test_util.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 
 namespace quillon::futures_test {
 namespace {
@@ -35,6 +37,8 @@ class FuturesChannel : public session_test::Windows {
   protected:
     void SetUp() override {
         scope_.emplace(open("main", 0));
+        // The stored texts the tests compare are the Simplified Chinese ones.
+        S::load(intl::supportedLocales()[1]);
         books_ = RecordingBooks::install();
     }
     void TearDown() override {

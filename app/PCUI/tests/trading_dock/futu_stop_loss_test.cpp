@@ -32,6 +32,8 @@
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/UI/common/inputs/box_input_fields.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 
@@ -113,6 +115,8 @@ TEST_F(StopLossDialog, BadInputGetsTheDialogsMessageAndSendsNothing) {
         const char* lossHands;
         std::string warning;
     };
+    // The cases name the Simplified texts; the other languages are read for foreign script.
+    S::load(intl::supportedLocales()[1]);
     const std::string decimals = NScrollControl::text("futuPriceDecimals").toStdString();
     const Case cases[] = {
         {"nothing typed", "", "", "", "", "损盈价格不能同时为空"},
@@ -135,16 +139,27 @@ TEST_F(StopLossDialog, BadInputGetsTheDialogsMessageAndSendsNothing) {
         {"take-profit at the last price", "3500", "1", "", "", "止盈价格不在可设范围"},
         {"take-profit below the last price", "3400", "1", "3300", "1", "止盈价格不在可设范围"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Reminders toasts;
-        const auto outcome =
-            state(c.profitPrice, c.profitHands, c.lossPrice, c.lossHands).onLossProfitOk();
-        const auto* refusal = std::get_if<FutuStopLossPanelState::Refusal>(&outcome);
-        ASSERT_NE(refusal, nullptr);
-        // The placement's own check shows its warning itself.
-        const std::string shown = refusal->text.empty() ? toasts.last() : refusal->text;
-        EXPECT_EQ(shown, c.warning);
+    for (const int language : {1, 0, 2}) {
+        S::load(intl::supportedLocales()[static_cast<std::size_t>(language)]);
+        const intl::ScreenLanguageCheck check(language);
+        ASSERT_TRUE(check.ready());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in language " + std::to_string(language));
+            Reminders toasts;
+            const auto outcome =
+                state(c.profitPrice, c.profitHands, c.lossPrice, c.lossHands).onLossProfitOk();
+            const auto* refusal = std::get_if<FutuStopLossPanelState::Refusal>(&outcome);
+            ASSERT_NE(refusal, nullptr);
+            // The placement's own check shows its warning itself.
+            const std::string shown = refusal->text.empty() ? toasts.last() : refusal->text;
+            if (language == 1) {
+                EXPECT_EQ(shown, c.warning);
+                continue;
+            }
+            EXPECT_NE(shown, c.warning);
+            EXPECT_FALSE(shown.empty());
+            EXPECT_EQ(check.foreign(QString::fromStdString(shown)), "");
+        }
     }
     EXPECT_TRUE(sent_->orders.empty());
 }
