@@ -13,6 +13,7 @@
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/tests/trading/shown_text_check.h"
 #include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
 #include "app/DataBase/trading/futures/futures_placement.h"
@@ -29,7 +30,6 @@
 #include "app/PCData/remind_data.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/locale_id.h"
-#include "app/generated/tests/l10n/screen_language_check.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -620,25 +620,15 @@ TEST_F(FuturesOrderBooks, PlacementRefusalsReadInTheWindowsLanguage) {
         {"NoSuchPosition", noPosition, "订单数据错误"},
     };
     StockData::GetInstance().getStock("rb2505.SHF")->tAdvQuote->fPrice = 3500;
-    for (const int language : {1, 0, 2}) {
-        S::load(intl::supportedLocales()[static_cast<std::size_t>(language)]);
-        const intl::ScreenLanguageCheck check(language);
-        ASSERT_TRUE(check.ready());
+    trading_test::inEveryLanguage([&](int language, intl::ScreenLanguageCheck& check) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " in language " + std::to_string(language));
             FuturesPositions::GetInstance().positionsReady = true;
             sent_->up = true;
             EXPECT_FALSE(c.place());
-            const std::string shown = shown_->last();
-            if (language == 1) {
-                EXPECT_EQ(shown, c.simplified);
-            } else {
-                EXPECT_NE(shown, c.simplified);
-                EXPECT_FALSE(shown.empty());
-                EXPECT_EQ(check.foreign(QString::fromStdString(shown)), "");
-            }
+            trading_test::expectShownIn(check, language, shown_->last(), c.simplified);
         }
-    }
+    });
     EXPECT_TRUE(sent_->orders.empty());
 }
 
@@ -674,10 +664,7 @@ TEST_F(FuturesOrderBooks, TransferRefusalsAndOrderFailuresReadInTheWindowsLangua
          },
          "撤单失败"},
     };
-    for (const int language : {1, 0, 2}) {
-        S::load(intl::supportedLocales()[static_cast<std::size_t>(language)]);
-        intl::ScreenLanguageCheck check(language);
-        ASSERT_TRUE(check.ready());
+    trading_test::inEveryLanguage([&](int language, intl::ScreenLanguageCheck& check) {
         check.allow({kPeer});
         orders().insertNotified.clear();
         orders().cancelNotified.clear();
@@ -685,17 +672,11 @@ TEST_F(FuturesOrderBooks, TransferRefusalsAndOrderFailuresReadInTheWindowsLangua
             SCOPED_TRACE(std::string(c.name) + " in language " + std::to_string(language));
             c.act();
             const std::string shown = shown_->last();
-            if (language == 1) {
-                EXPECT_EQ(shown, c.simplified);
-                continue;
-            }
-            EXPECT_NE(shown, c.simplified);
-            EXPECT_FALSE(shown.empty());
-            EXPECT_EQ(check.foreign(QString::fromStdString(shown)), "");
+            trading_test::expectShownIn(check, language, shown, c.simplified);
             if (std::string_view(c.simplified).ends_with(kPeer))
                 EXPECT_NE(shown.find(kPeer), std::string::npos) << "the gateway's reason is kept";
         }
-    }
+    });
     EXPECT_TRUE(sent_->orders.empty());
 }
 

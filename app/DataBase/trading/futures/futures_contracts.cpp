@@ -202,7 +202,8 @@ void FuturesContracts::fetch(const std::string& fileName, const std::string& con
                 return;
             }
             if (cached) return;
-            GlobalDialogs::ShowWarning("下载期货:" + configName + " 文件失败，请检查网络设置");
+            GlobalDialogs::ShowWarning(
+                intl::formatText(Own().futuresListDownloadFailed(), {configName}).toStdString());
             auto timer = std::make_unique<engine::Timer>();
             timer->setSingleShot(true);
             QObject::connect(
