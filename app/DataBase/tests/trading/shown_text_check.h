@@ -13,15 +13,20 @@
 
 namespace quillon::trading_test {
 
-// Loads each language into the current window in turn and runs `body(language, check)`.
+// Loads each language into the current window in turn and runs `body(language, check)`; the
+// window reads Simplified Chinese again afterwards.
 template <class Body>
 void inEveryLanguage(Body body) {
-    for (const int language : {1, 0, 2}) {
+    const auto load = [](int language) {
         S::load(intl::supportedLocales()[static_cast<std::size_t>(language)]);
+    };
+    for (const int language : {1, 0, 2}) {
+        load(language);
         intl::ScreenLanguageCheck check(language);
         ASSERT_TRUE(check.ready());
         body(language, check);
     }
+    load(1);
 }
 
 inline void expectShownIn(const intl::ScreenLanguageCheck& check, int language,
