@@ -2,6 +2,7 @@
 // table per window, the reply gate and its notices, the session messages and the list replies.
 #include <fmt/format.h>
 
+#include "app/DataBase/tests/trading/shown_text_check.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 #include "app/NetModule/handle_msg.h"
@@ -199,6 +200,19 @@ INSTANTIATE_TEST_SUITE_P(
                       GatewayLoginCase{"Unknown24", 24, "未知错误"},
                       GatewayLoginCase{"Other7", 7, "登陆期货网关失败，请重新登陆或联系客服(7)"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The gateway's own refusal reads in the window's language and names the gateway's code.
+TEST_F(FuturesChannel, AGatewayRefusalReadsInTheWindowsLanguage) {
+    trading_test::inEveryLanguage([&](int language, intl::ScreenLanguageCheck& check) {
+        Posts posts({topics::kAddRemindInfo});
+        deliver(W(21200).u16(7).take());
+        ASSERT_EQ(posts.errors().size(), 1u);
+        const std::string shown = posts.errors().front();
+        trading_test::expectShownIn(check, language, shown,
+                                    "登陆期货网关失败，请重新登陆或联系客服(7)");
+        EXPECT_NE(shown.find("(7)"), std::string::npos);
+    });
+}
 
 struct RightCase {
     const char* name;
