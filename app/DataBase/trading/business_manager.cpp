@@ -23,6 +23,8 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/trade_log.h"
 #include "app/PCData/user_default.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 #include "engine/core/ports.h"
 
@@ -199,9 +201,9 @@ void BusinessManager::tradeCall() {
 void BusinessManager::showBindLogin() {
     const std::optional<int> state = requests().connectionState();
     if (state == 0) {
-        GlobalDialogs::ShowInfo("工商交易服务器尚未连接");
+        GlobalDialogs::ShowInfo(S().businessNotConnected().toStdString());
     } else if (state == 1) {
-        GlobalDialogs::ShowWarning("工商交易服务器已关闭");
+        GlobalDialogs::ShowWarning(S().loginMsg23().toStdString());
     } else if (state == 2) {
         return;
     } else {
@@ -596,14 +598,14 @@ void BusinessManager::spotDeferredCall(const BankReply& reply, const std::string
         textOrEmpty(*reply, "declare_time");
         const std::string orderNo = std::to_string(intOr0(*reply, "icbc_order_no"));
         if (stopFlag == 1) {
-            GlobalDialogs::ShowInfo("止盈止损触发");
+            GlobalDialogs::ShowInfo(Own().bankStopTriggered().toStdString());
             TradeLog::showMsg(masked(orderNo) + " 止盈止损触发");
             const auto row = mapBPosition.find(code + (side == 1 ? "_1" : "_0"));
             if (row == mapBPosition.end()) return;
             row->second.arrText[4] = row->second.arrText[5] = "--";
         } else {
             TradeLog::showMsg(masked(orderNo) + " 下单成功");
-            GlobalDialogs::ShowInfo("下单成功");
+            GlobalDialogs::ShowInfo(S().orderSuccess().toStdString());
         }
         if (kind == 1) {
             BusinessCommissionManager::GetSInstance().refreshCommission();
@@ -625,7 +627,7 @@ void BusinessManager::orderRevocationCall(const BankReply& reply) {
     BusinessCommissionManager::GetInstance().refreshCommission();
     getPositionData();
     getBalanceInfoB();
-    GlobalDialogs::ShowInfo("撤单成功");
+    GlobalDialogs::ShowInfo(S().cancelSuccess().toStdString());
     TradeLog::showMsg("撤单成功");
 }
 

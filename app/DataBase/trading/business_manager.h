@@ -134,7 +134,7 @@ class BusinessManager : public engine::Singleton<BusinessManager> {
 
   private:
     void positionRows(const Json& row);
-    void electronicResult(int flag, const char* done, const char* submitted, bool infoFirst);
+    void electronicResult(int flag, bool withdraw);
 };
 
 }  // namespace quillon

@@ -17,6 +17,7 @@
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -47,7 +48,8 @@ std::optional<Json> acceptedAnswer(std::span<const std::uint8_t> body, const cha
     const auto status = answer.find("status");
     if (status == answer.end() || !status->is_number() || status->get<double>() != kOk) {
         const std::string message = textAt(answer, "message");
-        GlobalDialogs::ShowError(message.empty() ? std::string("数据格式错误") : message);
+        // The service's own message stays as it sent it.
+        GlobalDialogs::ShowError(message.empty() ? S().icbcErr_0().toStdString() : message);
         return std::nullopt;
     }
     return answer;

@@ -28,6 +28,7 @@
 #include "app/PCData/trade_log.h"
 #include "app/PCData/user_default.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/daradedov/daradedov.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "app/packages/platform/target_platform.h"
@@ -406,7 +407,7 @@ void FuturesManager::onLoginTimeout() {
     cache.switchAccount = false;
     cache.selFutuSim = 0;
     GlobalDialogs::HideLoading();
-    GlobalDialogs::ShowWarning("期货登录超时，请重新登录");
+    GlobalDialogs::ShowWarning(Own().futuresLoginTimedOut().toStdString());
 }
 
 void FuturesManager::getFutuInfo() {
@@ -718,7 +719,7 @@ void FuturesManager::showSettlementInfo(const std::optional<SettlementInfo>& pie
     if (settlementText.Content.empty()) return settlementInfoConfirm2();
     if (SettingData::GetInstance().fuAutoSure.get()) {
         settlementInfoConfirm2();
-        GlobalDialogs::ShowInfo("期货结算自动确认");
+        GlobalDialogs::ShowInfo(Own().futuresSettlementAutoConfirmed().toStdString());
         return;
     }
     post(topics::kShowSettlementInfo, true);
@@ -748,7 +749,7 @@ void FuturesManager::sendFutuPasswordUpdate(const std::string& oldPassword,
 }
 
 void FuturesManager::callFutuPasswordUpdate() {
-    GlobalDialogs::ShowInfo("期货密码修改完成");
+    GlobalDialogs::ShowInfo(Own().futuresPasswordChanged().toStdString());
     post(topics::kSendHandleFutuPasswordUpdate);
 }
 
@@ -772,7 +773,7 @@ void FuturesManager::logOutCall(const std::string& brokerId, bool expired) {
     LogUtils::i("futu logOut now brokerid " + brokerID + ", server brokerid " + brokerId);
     if (brokerId != brokerID) return;
     logoutTimer_->stop();
-    if (expired) GlobalDialogs::ShowWarning("期货登录已过期,请重新登录");
+    if (expired) GlobalDialogs::ShowWarning(Own().futuresLoginExpired().toStdString());
     TradeLog::showMsg("期货登出回调 " + brokerId + " " + trueFalse(expired));
     getFutuInfo();
     futuresLoginStatus = FuturesLoginStatus::FAccountNLogIn;
@@ -792,7 +793,7 @@ void FuturesManager::kickOut() {
     allowLogin = true;
     UserData::GetInstance().setDaraDedovCache({});
     futuresLoginStatus = FuturesLoginStatus::FAccountNLogIn;
-    GlobalDialogs::ShowWarning("期货账号已在别处登录，当前登录已断开");
+    GlobalDialogs::ShowWarning(Own().futuresSignedInElsewhere().toStdString());
     endAccount(topics::AccountEnd::Futures);
     post(topics::kRefreshRTrade);
     clearData(true);

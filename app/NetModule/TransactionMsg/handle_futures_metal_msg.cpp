@@ -26,6 +26,8 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/trade_log.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/ports.h"
 
@@ -281,7 +283,8 @@ void HandleFuturesMetalMsg::handleLoginTrade(int, FutuReader& body) {
     if (result == 16 || result == 23 || result == 24)
         HandleMsg::showLoginErrTip(result);
     else
-        GlobalDialogs::ShowError(fmt::format("登陆期货网关失败，请重新登陆或联系客服({})", result));
+        GlobalDialogs::ShowError(
+            intl::formatText(Own().futuresGatewayLoginFailed(), {result}).toStdString());
 }
 
 void HandleFuturesMetalMsg::connectionGone(FuturesManager& manager) {
@@ -666,7 +669,7 @@ void HandleFuturesMetalMsg::HandleFutuQryHisTransferFlow(int opcode, FutuReader&
 void HandleFuturesMetalMsg::HandleAutoLogin(int opcode, FutuReader& body) {
     if (GetRetByPacket(opcode, body) < 0) return;
     TradeLog::showMsg("自动登录");
-    GlobalDialogs::ShowInfo("自动登录完成");
+    GlobalDialogs::ShowInfo(Own().futuresAutoLoginDone().toStdString());
 }
 
 void HandleFuturesMetalMsg::HandleFutuQryHisOrderInsert(int opcode, FutuReader& body) {
@@ -683,13 +686,13 @@ void HandleFuturesMetalMsg::HandleFutuSetAuroraInfo(int opcode, FutuReader& body
 void HandleFuturesMetalMsg::HandleFutuUpdatePLCondOrder(int opcode, FutuReader& body) {
     GlobalDialogs::HideLoading();
     if (GetRetByPacket(opcode, body) < 0) return;
-    GlobalDialogs::ShowInfo("操作成功");
+    GlobalDialogs::ShowInfo(Own().tradeDone().toStdString());
     TradeLog::showMsg("损盈条件单修改或删除操作成功");
 }
 
 void HandleFuturesMetalMsg::HandleFutuSubmitPLCondAuth(int opcode, FutuReader& body) {
     if (GetRetByPacket(opcode, body) < 0) return;
-    GlobalDialogs::ShowSuccess("完成提审");
+    GlobalDialogs::ShowSuccess(Own().futuresSubmittedForReview().toStdString());
 }
 
 void HandleFuturesMetalMsg::HandleFutuRtnAuthStatus(int opcode, FutuReader& body) {

@@ -17,6 +17,8 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/trade_log.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -24,8 +26,19 @@ namespace {
 // The loading overlay of a request closes on its reply or after this.
 constexpr int kRequestOverlaySeconds = 2;
 
+// The overlay texts, read in the window's language when the request leaves.
+QString cancelling() {
+    return S().TThostFtdcOrderStatusType_5();
+}
+QString parking() {
+    return S().preOrder();
+}
+QString removingParked() {
+    return Own().futuresRemovingParked();
+}
+
 struct Before {
-    const char* toast = nullptr;
+    QString (*toast)() = nullptr;
     const char* log = nullptr;
 };
 
@@ -40,7 +53,8 @@ void sendAsked(AskedReplies& asked, int opcode, MsgPacket& packet) {
 
 template <class R>
 void sendRecord(AskedReplies& asked, int opcode, const R& record, Before before = {}) {
-    if (before.toast) GlobalDialogs::ShowLoadingTime(before.toast, kRequestOverlaySeconds);
+    if (before.toast)
+        GlobalDialogs::ShowLoadingTime(before.toast().toStdString(), kRequestOverlaySeconds);
     if (before.log) TradeLog::showMsg(before.log);
     MsgPacket packet;
     packet.initSendMsg(opcode);
@@ -75,7 +89,7 @@ void H::sendHandleFutuSettlementInfoConfirm(const SettlementInfoConfirm& r) {
 }
 
 void H::sendHandleFutuOrderInsert(const InputOrder& r, std::optional<bool> isConditionLine) {
-    GlobalDialogs::ShowLoadingTime("下单", kRequestOverlaySeconds);
+    GlobalDialogs::ShowLoadingTime(S().addBOrder().toStdString(), kRequestOverlaySeconds);
     MsgPacket packet;
     packet.initSendMsg(futu::kOrderInsert);
     r.ToPacket(packet);
@@ -86,13 +100,13 @@ void H::sendHandleFutuOrderInsert(const InputOrder& r, std::optional<bool> isCon
 }
 
 void H::sendHandleFutuOrderCancel(const InputOrderAction& r) {
-    sendRecord(_asked, futu::kOrderCancel, r, {.toast = "撤单"});
+    sendRecord(_asked, futu::kOrderCancel, r, {.toast = &cancelling});
 }
 void H::sendHandleFutuParkedOrderInsert(const ParkedOrder& r) {
-    sendRecord(_asked, futu::kParkedOrderInsert, r, {.toast = "预埋单"});
+    sendRecord(_asked, futu::kParkedOrderInsert, r, {.toast = &parking});
 }
 void H::sendHandleFutuRemoveParkedOrder(const RemoveParkedOrder& r) {
-    sendRecord(_asked, futu::kRemoveParkedOrder, r, {.toast = "删除预埋单"});
+    sendRecord(_asked, futu::kRemoveParkedOrder, r, {.toast = &removingParked});
 }
 void H::sendHandleFutuQryOrder(const QryOrder& r) {
     sendRecord(_asked, futu::kQryOrder, r);
@@ -118,8 +132,9 @@ void H::sendHandleFutuRtnCondOrder(const QryInvestor& r) {
 
 void H::sendHandleFutuUpdatePLCondOrder(const UpdatePLCondReq& r, bool showLoding) {
     if (showLoding)
-        GlobalDialogs::ShowLoadingTime(r.ActionFlag == '0' ? "修改" : "撤单",
-                                       kRequestOverlaySeconds);
+        GlobalDialogs::ShowLoadingTime(
+            (r.ActionFlag == '0' ? S().changeBtn() : cancelling()).toStdString(),
+            kRequestOverlaySeconds);
     TradeLog::showMsg("损盈条件单修改或删除 " + r.OrderID);
     sendRecord(_asked, futu::kUpdatePLCondOrder, r);
 }

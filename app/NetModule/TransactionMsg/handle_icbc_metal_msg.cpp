@@ -17,6 +17,9 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/platform_data.h"
 #include "app/PCData/trade_log.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -176,7 +179,7 @@ BankReply HandleIcbcMetalMsg::GetJsonByPacket(int opcode, FutuReader& body) {
             LogUtils::e(fmt::format("bank reply {}: the JSON is a {}, not an object; refused",
                                     opcode, json->type_name()));
         // A refused reply never leaves the user waiting behind the overlay.
-        refused("数据格式错误");
+        refused(S().icbcErr_0().toStdString());
         return std::nullopt;
     }
     if (!ErrJudge(*json, opcode)) return std::nullopt;
@@ -185,7 +188,7 @@ BankReply HandleIcbcMetalMsg::GetJsonByPacket(int opcode, FutuReader& body) {
 
 bool HandleIcbcMetalMsg::ErrJudge(const Json& reply, int opcode) {
     if (reply.empty()) {
-        refused("数据格式错误");
+        refused(S().icbcErr_0().toStdString());
         TradeLog::showMsg(fmt::format("BusinessManager::ErrJudge, {} json is null ", opcode));
         return false;
     }
@@ -199,9 +202,9 @@ bool HandleIcbcMetalMsg::ErrJudge(const Json& reply, int opcode) {
     const auto message = reply.find("return_msg");
     if (message == reply.end() || message->is_null()) {
         // Without the bank's text the user still learns that the request failed.
-        const std::string text = fmt::format("工商回调失败，错误码 {}", code->dump());
-        TradeLog::showMsg(fmt::format("{}, {}", text, opcode));
-        refused(text);
+        const std::string dumped = code->dump();
+        TradeLog::showMsg(fmt::format("工商回调失败，错误码 {}, {}", dumped, opcode));
+        refused(intl::formatText(Own().bankReplyFailedCode(), {dumped}).toStdString());
         return false;
     }
     const std::string text = message->is_string() ? message->get<std::string>() : message->dump();

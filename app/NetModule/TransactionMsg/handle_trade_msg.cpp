@@ -22,6 +22,8 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/start_timing.h"
 #include "app/PCData/trade_log.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/ports.h"
 
@@ -205,11 +207,11 @@ void HandleTradeMsg::transactionDataCallback(FutuReader& body) {
 void HandleTradeMsg::transactionRankingCallback(FutuReader&) {}
 
 void HandleTradeMsg::callApplyMoneyBlace(FutuReader& body) {
-    static constexpr const char* kTexts[] = {"模拟练习资金已到账，请查收！", "账号信息错误！",
-                                             "资金金额错误！", "未知错误！"};
     const int code = SimApplyMoney::FromPacket(body).iCode;
     // A negative code is no result the server names: unknown, like those above 2.
-    GlobalDialogs::ShowInfo(kTexts[code >= 0 && code <= 2 ? code : 3]);
+    const int known = code >= 0 && code <= 2 ? code : 3;
+    GlobalDialogs::ShowInfo(
+        S().messageByName("applyMoneyMsg" + std::to_string(known)).toStdString());
 }
 
 void HandleTradeMsg::HandleShortLongPercent(FutuReader& body) {
@@ -264,7 +266,7 @@ void HandleTradeMsg::updateHandsCode(FutuReader& body) {
 }
 
 void HandleTradeMsg::onChangeOrder(FutuReader&) {
-    GlobalDialogs::showInfoWidget("订单修改成功");
+    GlobalDialogs::showInfoWidget(S().orderChangeSuccess().toStdString());
 }
 
 // ---- Requests -----------------------------------------------------------------------------
@@ -303,7 +305,7 @@ MsgPacket HandleTradeMsg::buildPlaceOrder(const SimulatedOrderData& order,
 
 void HandleTradeMsg::sendPlaceOrderPacket(const SimulatedOrderData& order) {
     if (order.strMarket.empty() || order.strCode.empty() || order.strAccount.empty()) return;
-    GlobalDialogs::ShowLoadingTime("下单", kOverlaySeconds);
+    GlobalDialogs::ShowLoadingTime(S().addBOrder().toStdString(), kOverlaySeconds);
     const std::string clientOrderId = ClientOrderId::GetInstance().next();
     MsgPacket packet = buildPlaceOrder(order, clientOrderId);
     if (SimulatedBook* book = simulated()) book->orderSent(clientOrderId, order.strAccount);
@@ -322,7 +324,8 @@ MsgPacket HandleTradeMsg::buildWithdrawSingle(const std::string& clientOrderId,
 
 void HandleTradeMsg::sendWithdrawSinglePacket(const std::string& clientOrderId,
                                               const std::string& orderId) {
-    GlobalDialogs::ShowLoadingTime("撤单", kOverlaySeconds);
+    GlobalDialogs::ShowLoadingTime(S().TThostFtdcOrderStatusType_5().toStdString(),
+                                   kOverlaySeconds);
     MsgPacket packet = buildWithdrawSingle(clientOrderId, orderId);
     if (SimulatedBook* book = simulated()) book->cancelSent(orderId);
     SocketHelper::sendTradeMsgPacket(packet);
@@ -339,7 +342,7 @@ MsgPacket HandleTradeMsg::buildCloseOrder(const std::string& clientOrderId,
 
 void HandleTradeMsg::sendCloseOrderPacket(const std::string& clientOrderId,
                                           const std::string& orderId) {
-    GlobalDialogs::ShowLoadingTime("平仓", kOverlaySeconds);
+    GlobalDialogs::ShowLoadingTime(Own().tickClose().toStdString(), kOverlaySeconds);
     if (SimulatedBook* book = simulated()) book->insertCloseIDBySet(orderId);
     MsgPacket packet = buildCloseOrder(clientOrderId, orderId);
     SocketHelper::sendTradeMsgPacket(packet);
@@ -359,7 +362,7 @@ MsgPacket HandleTradeMsg::buildChangeOrder(const std::string& clientOrderId,
 
 void HandleTradeMsg::sendChangeOrder(const std::string& orderId, double stopLoss,
                                      double takeProfit) {
-    GlobalDialogs::ShowLoadingTime("修改订单", kOverlaySeconds);
+    GlobalDialogs::ShowLoadingTime(Own().simChangingOrder().toStdString(), kOverlaySeconds);
     MsgPacket packet =
         buildChangeOrder(ClientOrderId::GetInstance().next(), orderId, stopLoss, takeProfit);
     SocketHelper::sendTradeMsgPacket(packet);

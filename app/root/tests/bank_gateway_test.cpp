@@ -22,6 +22,8 @@
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 #include "app/root/bank_wiring.h"
 #include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
@@ -38,6 +40,8 @@ class BankGateway : public net_test::MainWindowTest {
     void SetUp() override {
         service_.emplace(sandbox::TradeGatewayService::Settings{});
         MainWindowTest::SetUp();
+        // The stored texts the tests compare are the Simplified Chinese ones.
+        S::load(intl::supportedLocales()[1]);
         installBankPorts(engine::PortRegistry::current());
         HandleMsg::GetInstance();
         UserData& user = UserData::GetInstance();

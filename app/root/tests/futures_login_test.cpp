@@ -15,6 +15,7 @@
 #include "app/PCUI/trading/futures/futu_info_page.h"
 #include "app/PCUI/trading/futures/futu_password_err.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 #include "app/root/futures_wiring.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
@@ -37,6 +38,8 @@ class FuturesLoginLoopback : public net_test::MainWindowTest {
         settings.lockAfter = 2;
         service_.emplace(settings);
         MainWindowTest::SetUp();
+        // The stored texts the tests compare are the Simplified Chinese ones.
+        S::load(intl::supportedLocales()[1]);
         installFuturesPorts(engine::PortRegistry::current());
         HandleMsg::GetInstance();
         UserData& user = UserData::GetInstance();

@@ -42,6 +42,8 @@
 #include "app/PCUI/trading/dock/futu_stop_loss.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/PCUI/trading/futures/futu_order_jurisdiction.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 #include "app/root/futures_wiring.h"
 #include "app/root/order_marker_wiring.h"
 #include "engine/core/engine_window.h"
@@ -95,6 +97,8 @@ class FuturesOrdersLoopback : public net_test::MainWindowTest {
         settings.transferHours = false;
         service_.emplace(std::move(settings));
         MainWindowTest::SetUp();
+        // The stored texts the tests compare are the Simplified Chinese ones.
+        S::load(intl::supportedLocales()[1]);
         installFuturesPorts(engine::PortRegistry::current());
         HandleMsg::GetInstance();
         UserData& user = UserData::GetInstance();

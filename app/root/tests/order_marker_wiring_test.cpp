@@ -26,6 +26,8 @@
 #include "app/PCData/NetModule/msg_packet.h"
 #include "app/PCData/NetModule/socket_helper.h"
 #include "app/UI/ChartWindow/orders/kline_order_manager.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 #include "app/root/bank_wiring.h"
 #include "app/root/order_marker_wiring.h"
 #include "app/root/simulated_wiring.h"
@@ -49,6 +51,8 @@ class OrderMarkerWiring : public net_test::MainWindowTest {
         service_.emplace(settings);
         service_->setPrice("XAUUSD.FX", 2350);
         MainWindowTest::SetUp();
+        // The stored texts the tests compare are the Simplified Chinese ones.
+        S::load(intl::supportedLocales()[1]);
         engine::PortRegistry& ports = engine::PortRegistry::current();
         installSimulatedPorts(ports);
         installBankPorts(ports);

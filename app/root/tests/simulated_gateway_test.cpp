@@ -20,6 +20,7 @@
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCUI/trading/simulated/simulated_transaction.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 #include "app/root/simulated_wiring.h"
 #include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
@@ -55,6 +56,8 @@ class SimulatedGateway : public net_test::MainWindowTest {
         service_->setPrice("XAUUSD.FX", 2350);
         service_->setPrice("EURUSD.FX", 1.085);
         MainWindowTest::SetUp();
+        // The stored texts the tests compare are the Simplified Chinese ones.
+        S::load(intl::supportedLocales()[1]);
         installSimulatedPorts(engine::PortRegistry::current());
         HandleMsg::GetInstance();
         UserData& user = UserData::GetInstance();

@@ -4,6 +4,7 @@
 
 #include "app/DataBase/account/account_stores.h"
 #include "app/DataBase/tests/bank/bank_test_support.h"
+#include "app/DataBase/tests/trading/shown_text_check.h"
 #include "app/NetModule/events/event_dispatch.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/user_default.h"
@@ -304,19 +305,30 @@ TEST_F(BankAccount, RepliesShowTheirTextsAndNothingFailedShowsAsSuccess) {
          {}},
         {"RiskConfirmed", &B::lossProfitFlagCall, R"j({"return_code":0})j", {"确认成功"}, {}, {}},
     };
-    for (const Case& c : cases) {
-        Posts posts({topics::kAddRemindInfo});
-        presenter_->successes.clear();
-        (bank().*c.call)(reply(c.text));
-        EXPECT_EQ(posts.reminders(RemindType::info), c.infos) << c.name;
-        EXPECT_EQ(presenter_->successes, c.successes) << c.name;
-        EXPECT_EQ(posts.reminders(RemindType::error), c.errors) << c.name;
-        // A refused reply shows nothing at all.
-        Posts none({topics::kAddRemindInfo});
-        (bank().*c.call)(std::nullopt);
-        EXPECT_EQ(none.total(), 0) << c.name;
-        EXPECT_EQ(presenter_->successes, c.successes) << c.name;
-    }
+    // In every language: the Simplified texts in Simplified Chinese, texts of the window's
+    // script in the other two.
+    trading_test::inEveryLanguage([&](int language, intl::ScreenLanguageCheck& check) {
+        const auto expectShown = [&](const Strings& shown, const Strings& simplified) {
+            ASSERT_EQ(shown.size(), simplified.size());
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                trading_test::expectShownIn(check, language, shown[i], simplified[i]);
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in language " + std::to_string(language));
+            Posts posts({topics::kAddRemindInfo});
+            presenter_->successes.clear();
+            (bank().*c.call)(reply(c.text));
+            expectShown(posts.reminders(RemindType::info), c.infos);
+            expectShown(presenter_->successes, c.successes);
+            expectShown(posts.reminders(RemindType::error), c.errors);
+            // A refused reply shows nothing at all.
+            const Strings shown = presenter_->successes;
+            Posts none({topics::kAddRemindInfo});
+            (bank().*c.call)(std::nullopt);
+            EXPECT_EQ(none.total(), 0);
+            EXPECT_EQ(presenter_->successes, shown);
+        }
+    });
 }
 
 TEST_F(BankAccount, ABindingPostsItsFourNoticesInOrder) {

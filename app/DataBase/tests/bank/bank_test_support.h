@@ -28,6 +28,8 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/remind_data.h"
 #include "app/PCData/trade_log.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 #include "engine/core/ports.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -85,6 +87,8 @@ class BankBooks : public net_test::Windows {
   protected:
     void SetUp() override {
         scope_.emplace(open("main"));
+        // The stored texts the tests compare are the Simplified Chinese ones.
+        S::load(intl::supportedLocales()[1]);
         requests_ = std::make_shared<SentBankRequests>();
         engine::PortRegistry::current().install<BankRequests>(requests_);
         presenter_ = std::make_shared<SuccessPresenter>();

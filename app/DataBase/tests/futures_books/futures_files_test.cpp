@@ -292,6 +292,14 @@ TEST_F(FuturesContractBook, UnitTipsWithAndWithoutAMargin) {
         S::load(intl::supportedLocales()[c.language]);
         EXPECT_EQ(book.getInstrumentUnitTips("rb2409.SHF", 1), c.withMargin);
     }
+    // A margin of many lots in ten-thousands, as each language writes a large amount.
+    const std::pair<std::size_t, const char*> large[] = {{1, "每手10吨,保证金36.5万元"},
+                                                         {2, "每手10噸,保證金36.5萬元"},
+                                                         {0, "10 t per lot, margin 365.00K CNY"}};
+    for (const auto& [language, tip] : large) {
+        S::load(intl::supportedLocales()[language]);
+        EXPECT_EQ(book.getInstrumentUnitTips("rb2409.SHF", 100), tip);
+    }
     EXPECT_EQ(book.getInstrumentUnitTips("", 1), "");
     EXPECT_FALSE(book.parseInstrumentUnit(""));
 }

@@ -13,6 +13,7 @@
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/tests/trading/shown_text_check.h"
 #include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
 #include "app/DataBase/trading/futures/futures_placement.h"
@@ -28,6 +29,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/remind_data.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -72,11 +74,13 @@ class Sent final : public FuturesOrderRequests, public FuturesRequests {
     void send(const QryParkedOrder&) override { opcodes.push_back(3030); }
     void send(const QryAccountregister&) override {}
     void send(const QryExecOrder&) override {}
+    bool online() const override { return up; }
     void sendPLOrderQuery(const QryInvestor&) override { opcodes.push_back(3035); }
     void sendCondOrderQuery(const QryInvestor&) override { opcodes.push_back(3036); }
     void requestSetUserFutuTradeFlag() override {}
     void sendGetNotify() override {}
 
+    bool up = true;
     std::vector<int> opcodes;
     std::vector<InputOrder> orders;
     std::vector<InputOrderAction> cancels;
@@ -123,6 +127,8 @@ class FuturesOrderBooks : public net_test::Windows {
         instrument("rb2505", "SHF", false);
         instrument("m2505C3000", "DCE", true);
         FuturesPositions::GetInstance().positionsReady = true;
+        // The terminal runs in a language; the stored texts are the Simplified ones.
+        S::load(intl::supportedLocales()[1]);
     }
     void TearDown() override {
         shown_.reset();
@@ -559,6 +565,119 @@ TEST_F(FuturesOrderBooks, AnOrderBeforeThePositionsIsRefusedAloud) {
     EXPECT_TRUE(FuturesPlacement::sendFuturesParkedOrderDefault("rb2505", 0, true, false, 1, 3500));
     EXPECT_FALSE(FuturesPlacement::sendFuturesOrderDefault("nope", true, false, 1, 3500));
     EXPECT_EQ(shown_->last(), "品种数据错误");
+}
+
+// What the user reads when a placement is refused: the Simplified text in Simplified Chinese,
+// no character of another script in English or Traditional, and nothing sent.
+TEST_F(FuturesOrderBooks, PlacementRefusalsReadInTheWindowsLanguage) {
+    using P = FuturesPlacement;
+    struct Case {
+        const char* name;
+        std::function<bool()> place;
+        const char* simplified;
+    };
+    const auto ordering = [](const char* code, std::int64_t volume) {
+        return
+            [code, volume] { return P::sendFuturesOrderDefault(code, true, false, volume, 3500); };
+    };
+    const auto unknown = [] {
+        P::Order o;
+        o.instrumentId = "nope";
+        o.volume = 1;
+        return P::sendFuturesOrder(o);
+    };
+    const auto unloaded = [] {
+        FuturesPositions::GetInstance().positionsReady = false;
+        return P::sendFuturesOrderDefault("rb2505", true, false, 1, 3500);
+    };
+    const auto offline = [this] {
+        sent_->up = false;
+        return P::sendFuturesOrderDefault("rb2505", true, false, 1, 3500);
+    };
+    // The exchange takes no market orders and today's limits are not known.
+    const auto noLimits = [] {
+        return P::sendFuturesPLOrderDefault("rb2505", true, false, 1, 3500, 0, 3000);
+    };
+    const auto stopAbove = [] {
+        return P::sendFuturesPLOrderDefault("rb2505", true, false, 1, 3500, 0, 3900);
+    };
+    const auto profitBelow = [] {
+        return P::sendFuturesPLOrderDefault("rb2505", true, false, 1, 3500, 3000, 0);
+    };
+    const auto noPosition = [] {
+        return P::judgeFuturesOrderLossProfit("rb2505", 3000, 1, 1, "none", 0);
+    };
+    const Case cases[] = {
+        {"UnknownInstrument", unknown, "未查到当前品种信息"},
+        {"NoInstrumentData", ordering("nope", 1), "品种数据错误"},
+        {"NoLots", ordering("rb2505", 0), "手数不在可设范围"},
+        {"LotsBeyondTheWire", ordering("rb2505", std::int64_t{1} << 31), "手数不在可设范围"},
+        {"PositionsUnloaded", unloaded, "持仓数据尚未加载完成，订单未发送，请稍后再试"},
+        {"Offline", offline, "期货服务连接中断，订单未发送，请稍后再试"},
+        {"NoDayLimits", noLimits, "当日涨跌停价未知，止损止盈单未发送，请稍后再试"},
+        {"StopAboveTheLast", stopAbove, "止损价格不在可设范围"},
+        {"ProfitBelowTheLast", profitBelow, "止盈价格不在可设范围"},
+        {"NoSuchPosition", noPosition, "订单数据错误"},
+    };
+    StockData::GetInstance().getStock("rb2505.SHF")->tAdvQuote->fPrice = 3500;
+    trading_test::inEveryLanguage([&](int language, intl::ScreenLanguageCheck& check) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in language " + std::to_string(language));
+            FuturesPositions::GetInstance().positionsReady = true;
+            sent_->up = true;
+            EXPECT_FALSE(c.place());
+            trading_test::expectShownIn(check, language, shown_->last(), c.simplified);
+        }
+    });
+    EXPECT_TRUE(sent_->orders.empty());
+}
+
+// The refusals of a transfer and the gateway's order failures read in the window's language;
+// the reason the gateway gives stays as it sent it.
+TEST_F(FuturesOrderBooks, TransferRefusalsAndOrderFailuresReadInTheWindowsLanguage) {
+    constexpr const char* kPeer = "资金不足";
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* simplified;
+    };
+    FuturesTransfers& transfers = FuturesTransfers::GetInstance();
+    const Case cases[] = {
+        {"NoAmount", [&] { transfers.sendFutuMoney(false, 0, "", "", ""); }, "输入金额错误"},
+        {"NotSigned", [&] { transfers.sendFutuMoney(true, 100, "", "", "6222"); },
+         "未找到银行账号，请检查是否完成银期签约"},
+        {"NoTimeRange", [&] { transfers.getFirstTrasferFlowData(0, 0); }, "时间错误"},
+        {"Refused",
+         [] {
+             OrderRtn o = order("70", '5');
+             o.OrderSubmitStatus = '4';
+             o.StatusMsg = kPeer;
+             orders().futuRtnOrderCall(o);
+         },
+         "下单失败：资金不足"},
+        {"Failed", [] { orders().futuRtnOrderCallFaile(order("71", '0')); }, "下单失败"},
+        {"CancelFailed",
+         [] {
+             OrderActionRtn a;
+             a.OrderID = "72";
+             orders().futuRtnOrderCallFaile2(a);
+         },
+         "撤单失败"},
+    };
+    trading_test::inEveryLanguage([&](int language, intl::ScreenLanguageCheck& check) {
+        check.allow({kPeer});
+        orders().insertNotified.clear();
+        orders().cancelNotified.clear();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in language " + std::to_string(language));
+            c.act();
+            const std::string shown = shown_->last();
+            trading_test::expectShownIn(check, language, shown, c.simplified);
+            if (std::string_view(c.simplified).ends_with(kPeer))
+                EXPECT_NE(shown.find(kPeer), std::string::npos) << "the gateway's reason is kept";
+        }
+    });
+    EXPECT_TRUE(sent_->orders.empty());
 }
 
 }  // namespace

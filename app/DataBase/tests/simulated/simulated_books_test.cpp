@@ -17,6 +17,7 @@
 #include "app/DataBase/catalogue/time_zone_data.h"
 #include "app/DataBase/kline/kline_order_records.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/tests/trading/shown_text_check.h"
 #include "app/DataBase/trading/simulated/simulated_cache.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
 #include "app/DataBase/trading/simulated/simulated_order_points.h"
@@ -26,6 +27,8 @@
 #include "app/NetModule/events/topics.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/remind_data.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -78,6 +81,8 @@ class SimulatedBooks : public net_test::Windows {
   protected:
     void SetUp() override {
         scope_.emplace(open("main"));
+        // The stored texts the tests compare are the Simplified Chinese ones.
+        S::load(intl::supportedLocales()[1]);
         requests_ = std::make_shared<SentRequests>();
         engine::PortRegistry::current().install<SimulatedRequests>(requests_);
         UserData& user = UserData::GetInstance();
@@ -366,10 +371,19 @@ TEST_F(SimulatedBooks, AFundsReplyShowsOnTheCardsAtOnce) {
 }
 
 TEST_F(SimulatedBooks, ErrorCodesNameTheirTextAndAnUnknownOneItsCode) {
-    EXPECT_EQ(SimulatedManager::errorTip(5), "资金不足，不支持");
-    EXPECT_EQ(SimulatedManager::errorTip(15), "模拟账号与品种类型不匹配");
-    EXPECT_EQ(SimulatedManager::errorTip(16), "未知错误(16)");
-    EXPECT_EQ(SimulatedManager::errorTip(-2), "未知错误(-2)");
+    const std::pair<int, const char*> tips[] = {{5, "资金不足，不支持"},
+                                                {15, "模拟账号与品种类型不匹配"},
+                                                {16, "未知错误(16)"},
+                                                {-2, "未知错误(-2)"}};
+    trading_test::inEveryLanguage([&](int language, intl::ScreenLanguageCheck& check) {
+        for (const auto& [code, simplified] : tips) {
+            SCOPED_TRACE(std::to_string(code) + " in language " + std::to_string(language));
+            const std::string tip = SimulatedManager::errorTip(code);
+            trading_test::expectShownIn(check, language, tip, simplified);
+            // An unknown code is named in every language.
+            if (code > 15 || code < 1) EXPECT_NE(tip.find(std::to_string(code)), std::string::npos);
+        }
+    });
     Posts posts({topics::kAddRemindInfo});
     OrderCallback o = report("A1", "EURUSD", "FXCM", '5');
     o.iErrorCode = 42;

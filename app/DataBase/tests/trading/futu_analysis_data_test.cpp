@@ -12,6 +12,8 @@
 #include "app/NetModule/events/kline_order_topics.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 
 namespace quillon {
 namespace {
@@ -20,6 +22,8 @@ class FutuAnalysis : public net_test::Windows {
   protected:
     void SetUp() override {
         scope_.emplace(open("main"));
+        // The stored texts the tests compare are the Simplified Chinese ones.
+        S::load(intl::supportedLocales()[1]);
         codes_ = observe(topics::kFutuAnalysis, [this](int code) { posted_.push_back(code); });
     }
     void TearDown() override {

@@ -23,6 +23,8 @@
 #include "app/NetModule/events/kline_order_topics.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -56,6 +58,8 @@ class FuturesOrderPointsTest : public net_test::Windows {
   protected:
     void SetUp() override {
         scope_.emplace(open("main"));
+        // The stored texts the tests compare are the Simplified Chinese ones.
+        S::load(intl::supportedLocales()[1]);
         requests_ = std::make_shared<RecordedStatistics>();
         engine::PortRegistry::current().install<FuturesStatisticsRequests>(requests_);
         SettingData::GetInstance().showTradePoint.setValue(true);

@@ -27,6 +27,8 @@
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/credential_store.h"
 #include "app/PCData/global_cipher.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 #include "app/generated/own_texts.h"
 #include "engine/core/ports.h"
 #include "sandbox/services/futures/futures_config_service.h"
@@ -96,6 +98,8 @@ class FuturesSession : public net_test::Windows {
   protected:
     void SetUp() override {
         scope_.emplace(open("main"));
+        // The stored texts the tests compare are the Simplified Chinese ones.
+        S::load(intl::supportedLocales()[1]);
         requests_ = std::make_shared<RecordedRequests>();
         notices_ = std::make_shared<PasswordNotices>();
         engine::PortRegistry::current().install<FuturesRequests>(requests_);

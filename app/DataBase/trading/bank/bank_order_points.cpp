@@ -10,8 +10,11 @@
 #include "app/DataBase/trading/bank/business_history.h"
 #include "app/DataBase/trading/business_manager.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
+#include "app/DataBase/trading/trade_card.h"
 #include "app/NetModule/events/kline_order_topics.h"
 #include "app/NetModule/events/notify_center.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -46,21 +49,24 @@ std::string displayed(const std::string& day, const std::string& time) {
 
 std::string bankTradeTypeShow(const BHistoryData& trade) {
     const bool buy = trade.iDirection == 1;
-    if (!buy && trade.iDirection != 2) return "其他状态";
-    switch (trade.iPositionFlag) {
-        case 0:
-            return buy ? "多头开仓" : "空头开仓";
-        case 1:
-            return buy ? "空头平仓" : "多头平仓";
-        case 9:
-            return buy ? "买进库存" : "卖出库存";
-        default:
-            return "其他状态";
-    }
+    const S s;
+    const QString text = [&] {
+        if (!buy && trade.iDirection != 2) return Own().bankOtherState();
+        switch (trade.iPositionFlag) {
+            case 0:
+                return buy ? s.bType_1_0() : s.bType_2_0();
+            case 1:
+                return buy ? s.bType_1_1() : s.bType_2_1();
+            case 9:
+                return buy ? s.bType_1_9() : Own().bankSellStock();
+            default:
+                return Own().bankOtherState();
+        }
+    }();
+    return text.toStdString();
 }
 
 KLineOrderRecordPtr bankTradeRecord(const BHistoryData& trade) {
-    using Tone = KLineOrderCardRow::Tone;
     auto record = std::make_shared<KLineOrderRecord>();
     record->type = KLineOrderType::Icbc;
     record->id = trade.strMatchNo;
@@ -70,16 +76,11 @@ KLineOrderRecordPtr bankTradeRecord(const BHistoryData& trade) {
     record->time = ordered != 0 ? ordered : trade.timeStamp / 1000;
     record->buy = trade.iDirection == 1;
     const std::string time = withColons(trade.strMatchTime);
-    record->card = {
-        {"品种", trade.contract_id, Tone::Normal},
-        {"类型", bankTradeTypeShow(trade), record->buy ? Tone::Rise : Tone::Fall},
-        {"成交数量", std::to_string(trade.iMatchHand), Tone::Normal},
-        {"成交金额",
+    record->card = tradeCard(
+        {trade.contract_id, bankTradeTypeShow(trade), std::to_string(trade.iMatchHand),
          TransactionDef::getDoubleString2(static_cast<double>(trade.iAmount) * 0.01, true),
-         Tone::Normal},
-        {"成交时间", displayed(trade.strMatchDate, time), Tone::Normal},
-        {"下单时间", displayed(trade.strOrderDate, time), Tone::Normal},
-    };
+         displayed(trade.strMatchDate, time), displayed(trade.strOrderDate, time)},
+        record->buy);
     return record;
 }
 

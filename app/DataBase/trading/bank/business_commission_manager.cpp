@@ -6,6 +6,8 @@
 #include "app/DataBase/trading/bank_records.h"
 #include "app/DataBase/trading/business_manager.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/engine.h"
 
 namespace quillon {
@@ -123,13 +125,15 @@ void BusinessCommissionManager::addCommission(const BankReply& reply) {
             data.fPrice = static_cast<double>(price) * 0.01;
             if (BusinessManager::GetInstance().getCodePriceUnit(contract) == 0)
                 data.fPrice *= 0.001;
-            data.arrText = {contract,
-                            time,
-                            TransactionDef::getDoubleString2(data.fPrice, true),
-                            std::to_string(intOr0(row, "entrust_number")),
-                            std::to_string(intOr0(row, "remnant_number")),
-                            intOr0(row, "position_flag") == 0 ? "开仓" : "平仓",
-                            getOrderStatus(status - 1)};
+            data.arrText = {
+                contract,
+                time,
+                TransactionDef::getDoubleString2(data.fPrice, true),
+                std::to_string(intOr0(row, "entrust_number")),
+                std::to_string(intOr0(row, "remnant_number")),
+                (intOr0(row, "position_flag") == 0 ? Own().tickOpen() : Own().tickClose())
+                    .toStdString(),
+                getOrderStatus(status - 1)};
             mapCommission[rowKey] = std::move(data);
             tag = iRequestTag;
         }
@@ -141,11 +145,16 @@ void BusinessCommissionManager::addCommission(const BankReply& reply) {
 }
 
 std::string BusinessCommissionManager::getOrderStatus(std::int64_t index) {
-    static constexpr std::array<const char*, 13> kTexts = {
-        "委托已报入", "委托失败", "未成交",   "部分成交", "完全成交", "已撤单",  "撤单失败",
-        "用户删除",   "系统删除", "委托应答", "撤单应答", "发送失败", "应急撤单"};
-    if (index < 0 || index >= static_cast<std::int64_t>(kTexts.size())) return "未知状态";
-    return kTexts[static_cast<std::size_t>(index)];
+    // The text table's keys of the bank's order states, in the order of their codes.
+    static constexpr std::array<const char*, 13> kKeys = {
+        "bOrderStatue_1", "bOrderStatue_2",  "bOrderStatue_3",  "OrderStatus_PartFilled",
+        "bOrderStatue_5", "bOrderStatue_6",  "cancelFailed",    "bOrderStatue_8",
+        "bOrderStatue_9", "bOrderStatue_10", "bOrderStatue_11", "bOrderStatue_12",
+        "bOrderStatue_15"};
+    const bool known = index >= 0 && index < static_cast<std::int64_t>(kKeys.size());
+    return S()
+        .messageByName(known ? kKeys[static_cast<std::size_t>(index)] : "bOrderStatue_None")
+        .toStdString();
 }
 
 void BusinessCommissionManager::clearCommissionData() {

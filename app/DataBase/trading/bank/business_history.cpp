@@ -6,6 +6,8 @@
 #include "app/DataBase/trading/bank_records.h"
 #include "app/DataBase/trading/business_manager.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -96,9 +98,10 @@ void BusinessHistory::addHistoryDataJNew(const BankReply& reply) {
                 TransactionDef::getDoubleString2(static_cast<double>(d.iAmount) * 0.01, true),
                 replaced(d.strMatchTime, '.', ':'),
                 d.strMatchDate,
-                d.iPositionFlag == 0   ? "开仓"
-                : d.iPositionFlag == 9 ? "其他"
-                                       : "平仓"};
+                (d.iPositionFlag == 0   ? Own().tickOpen()
+                 : d.iPositionFlag == 9 ? S().drawOther()
+                                        : Own().tickClose())
+                    .toStdString()};
             BusinessHistory& store = intOr0(row, "orderType") == 2 ? deferred : trades;
             lastTag = store.addHistoryData(d);
         }

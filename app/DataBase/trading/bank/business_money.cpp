@@ -8,6 +8,8 @@
 #include "app/DataBase/trading/futures/transaction_def.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/trade_log.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
@@ -121,7 +123,7 @@ std::span<const BusinessManager::FeeKind> BusinessManager::feeKinds() {
 void BusinessManager::addCrashFlow(const BankReply& reply) {
     GlobalDialogs::HideLoading();
     if (!reply) return;
-    GlobalDialogs::ShowInfo("资金流水查询完成");
+    GlobalDialogs::ShowInfo(Own().bankFlowQueried().toStdString());
     guarded("addCrashFlow", [&] {
         const std::optional<std::int64_t> rows = optInt(*reply, "actual_row");
         if (rows == 0) {
@@ -172,7 +174,7 @@ void BusinessManager::icbcMetalDailyStateCall(const BankReply& reply) {
                 amountText(static_cast<double>(reqInt(*reply, lineKey.c_str())));
         }
         post(topics::kUpdateBusinessDaily);
-        GlobalDialogs::ShowInfo("日结查询完成");
+        GlobalDialogs::ShowInfo(Own().bankDailyQueried().toStdString());
     });
 }
 
@@ -195,29 +197,36 @@ void BusinessManager::electronicCall(const BankReply& reply) {
 void BusinessManager::electronicBindcall(const BankReply& reply) {
     GlobalDialogs::HideLoading();
     if (!reply) return;
-    GlobalDialogs::ShowInfo("工商二类户电子卡绑定成功!!!");
+    GlobalDialogs::ShowInfo(S().ElectronicSuccess0().toStdString());
     post(topics::kBindElectronic);
 }
 
-void BusinessManager::electronicResult(int flag, const char* done, const char* submitted,
-                                       bool infoFirst) {
+void BusinessManager::electronicResult(int flag, bool withdraw) {
     GlobalDialogs::HideLoading();
-    const std::string text = flag != 0 ? done : submitted;
-    const std::string line = fmt::format("{} {}", text, flag != 0 ? flag : 0);
-    if (infoFirst) GlobalDialogs::ShowInfo(text + "!!");
-    TradeLog::showMsg(line);
-    if (!infoFirst) GlobalDialogs::ShowInfo(text + "!!");
+    const bool done = flag != 0;
+    // The trading log keeps its own words; the user reads the window's language.
+    const char* logged =
+        withdraw ? (done ? "工商二类户电子卡提现成功" : "工商二类户电子卡提现申请已提交")
+                 : (done ? "工商二类户电子卡充值成功" : "工商二类户电子卡充值申请已提交");
+    const Own own;
+    const QString shown =
+        withdraw ? (done ? own.bankCardWithdrawDone() : own.bankCardWithdrawSubmitted())
+                 : (done ? own.bankCardTopUpDone() : own.bankCardTopUpSubmitted());
+    const std::string text = shown.toStdString() + "!!";
+    if (withdraw) GlobalDialogs::ShowInfo(text);
+    TradeLog::showMsg(fmt::format("{} {}", logged, done ? flag : 0));
+    if (!withdraw) GlobalDialogs::ShowInfo(text);
     twiceOneSecondApart([] { BusinessManager::GetInstance().sendElectronic(); });
 }
 
 void BusinessManager::electronicRechargecall(const BankReply& reply, int flag) {
     if (!reply) return;
-    electronicResult(flag, "工商二类户电子卡充值成功", "工商二类户电子卡充值申请已提交", false);
+    electronicResult(flag, false);
 }
 
 void BusinessManager::electronicWithdrawcall(const BankReply& reply, int flag) {
     if (!reply) return;
-    electronicResult(flag, "工商二类户电子卡提现成功", "工商二类户电子卡提现申请已提交", true);
+    electronicResult(flag, true);
 }
 
 void BusinessManager::getElectronicCardCall(const BankReply& reply) {
@@ -227,7 +236,7 @@ void BusinessManager::getElectronicCardCall(const BankReply& reply) {
         for (const char* text : {"medium_id", "id_card", "id_name", "bank_no"})
             textOrEmpty(*reply, text);
         post(topics::kGetElectronicCard);
-        GlobalDialogs::ShowInfo("电子卡号获取成功");
+        GlobalDialogs::ShowInfo(Own().bankCardNumberReceived().toStdString());
     });
 }
 
@@ -235,9 +244,9 @@ void BusinessManager::getElectronicCardCall(const BankReply& reply) {
 
 void BusinessManager::onDiscrepancy(int direction) {
     GlobalDialogs::HideLoading();
-    const char* text = direction == 0 ? "入金完成" : "出金完成";
-    GlobalDialogs::ShowInfo(text);
-    TradeLog::showMsg(text);
+    GlobalDialogs::ShowInfo(
+        (direction == 0 ? Own().bankDepositDone() : Own().bankWithdrawDone()).toStdString());
+    TradeLog::showMsg(direction == 0 ? "入金完成" : "出金完成");
     twiceOneSecondApart([] { BusinessManager::GetInstance().getBalanceInfoB(); });
     if (IsMediumAccount()) sendElectronic();
     post(topics::kBusinessMoney, direction);
@@ -268,7 +277,8 @@ void BusinessManager::discrepancyInfoCall(const BankReply& reply) {
 void BusinessManager::getDISCREPANCYCall(const BankReply& reply) {
     if (!reply) return;
     guarded("getDISCREPANCYCall", [&] {
-        if (optInt(*reply, "return_code") == 0) GlobalDialogs::ShowInfo("短信获取成功");
+        if (optInt(*reply, "return_code") == 0)
+            GlobalDialogs::ShowInfo(Own().bankSmsReceived().toStdString());
     });
 }
 
@@ -278,7 +288,7 @@ void BusinessManager::judgeVerificationCall(const BankReply& reply) {
     if (!reply) return;
     guarded("judgeVerificationCall", [&] {
         if (!textOrEmpty(*reply, "last_4_digits").empty())
-            GlobalDialogs::ShowInfo("验证码获取成功");
+            GlobalDialogs::ShowInfo(Own().bankCodeReceived().toStdString());
     });
 }
 
@@ -291,16 +301,16 @@ void BusinessManager::bindTradeCall(const BankReply& reply) {
             post(topics::kHideBusinessLogin);
             post(topics::kSwitchBusiness);
             post(topics::kShowBusinessMoney);
-            GlobalDialogs::ShowInfo("绑定成功");
+            GlobalDialogs::ShowInfo(Own().bankBound().toStdString());
         } else {
-            GlobalDialogs::ShowInfo("绑定失败");
+            GlobalDialogs::ShowInfo(Own().bankBindFailed().toStdString());
         }
     });
 }
 
 void BusinessManager::modifyPwdBySMS(const BankReply& reply) {
     GlobalDialogs::HideLoading();
-    if (reply) GlobalDialogs::ShowSuccess("验证码获取");
+    if (reply) GlobalDialogs::ShowSuccess(Own().bankCodeSent().toStdString());
 }
 
 void BusinessManager::modifyPwdBySMSVerification(const BankReply& reply) {
@@ -309,10 +319,10 @@ void BusinessManager::modifyPwdBySMSVerification(const BankReply& reply) {
     guarded("modifyPwdBySMSVerification", [&] {
         // Only the documented pass value passes; 2, any other value or none is a failure.
         if (optInt(*reply, "verification_result") == kVerificationPassed) {
-            GlobalDialogs::ShowSuccess("验证通过");
+            GlobalDialogs::ShowSuccess(Own().bankVerified().toStdString());
             post(topics::kBusinessPwdModify0);
         } else {
-            GlobalDialogs::ShowError("短信验证失败");
+            GlobalDialogs::ShowError(S().smsError().toStdString());
         }
     });
 }
@@ -321,11 +331,11 @@ void BusinessManager::modifyPwdCall(const BankReply& reply) {
     GlobalDialogs::HideLoading();
     if (!reply) return;
     post(topics::kBusinessPwdModify1);
-    GlobalDialogs::ShowSuccess("密码修改完成");
+    GlobalDialogs::ShowSuccess(Own().tradePasswordChanged().toStdString());
 }
 
 void BusinessManager::lossProfitFlagCall(const BankReply& reply) {
-    if (reply) GlobalDialogs::ShowInfo("确认成功");
+    if (reply) GlobalDialogs::ShowInfo(Own().bankConfirmed().toStdString());
 }
 
 }  // namespace quillon

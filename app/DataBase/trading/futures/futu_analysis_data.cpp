@@ -12,6 +12,7 @@
 #include "app/NetModule/events/kline_order_topics.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/log_utils.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -39,7 +40,7 @@ std::int64_t FutuAnalysisDataManger::GetNextTime(int n, char kind, QDate today) 
 }
 
 std::optional<std::string> FutuAnalysisDataManger::getCNName(const std::string& key) {
-    if (key == "other") return "其他";
+    if (key == "other") return S().drawOther().toStdString();
     const auto dot = key.rfind('.');
     if (dot == std::string::npos) return std::nullopt;
     const std::string code = key.substr(0, dot + 1) + exchangeSuffix(key.substr(dot + 1));

@@ -22,6 +22,7 @@
 #include "app/PCData/log_utils.h"
 #include "app/PCData/trade_log.h"
 #include "app/PCData/user_default.h"
+#include "app/generated/l10n/amount_text.h"
 #include "app/generated/l10n/text_format.h"
 #include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
@@ -201,7 +202,8 @@ void FuturesContracts::fetch(const std::string& fileName, const std::string& con
                 return;
             }
             if (cached) return;
-            GlobalDialogs::ShowWarning("下载期货:" + configName + " 文件失败，请检查网络设置");
+            GlobalDialogs::ShowWarning(
+                intl::formatText(Own().futuresListDownloadFailed(), {configName}).toStdString());
             auto timer = std::make_unique<engine::Timer>();
             timer->setSingleShot(true);
             QObject::connect(
@@ -435,8 +437,9 @@ std::string FuturesContracts::getInstrumentUnitTips(const std::string& codeKey,
     const double margin = static_cast<double>(row->volumeMultiple) * ratio *
                           stock->tAdvQuote->fPrice * static_cast<double>(hands);
     const char* format = stock->getDecimalType();
-    const std::string text = hands > 1 ? TransactionDef::getDoubleString5(margin, format)
-                                       : TransactionDef::getDoubleString3(margin, format);
+    const std::string text = hands > 1
+                                 ? shownAmount(TransactionDef::getDoubleString5(margin, format))
+                                 : TransactionDef::getDoubleString3(margin, format);
     if (text == "0") return plain;
     return plain + intl::formatText(Own().lotMargin(), {text}).toStdString();
 }

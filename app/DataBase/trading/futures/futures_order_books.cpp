@@ -22,6 +22,8 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/trade_log.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/ports.h"
 #include "engine/core/singleton.h"
 
@@ -253,13 +255,14 @@ void FuturesCommissionManager::futuRtnOrderCall(const OrderRtn& o) {
     const std::string msg = o.StatusMsg;
     if (o.OrderStatus == '5' && o.OrderSubmitStatus == '4') {
         GlobalDialogs::HideLoading();
-        GlobalDialogs::ShowWarning("下单失败：" + msg);
+        GlobalDialogs::ShowWarning(
+            intl::formatText(Own().futuresOrderFailedBecause(), {msg}).toStdString());
         TradeLog::showMsg("下单失败：" + msg + ", " + o.OrderID);
     } else if ((o.OrderStatus == 'a' || o.OrderStatus == 'b') &&
                !insertNotified.contains(o.OrderID)) {
         insertNotified[o.OrderID] = o.OrderID;
         GlobalDialogs::HideLoading();
-        GlobalDialogs::ShowInfo("操作成功");
+        GlobalDialogs::ShowInfo(Own().tradeDone().toStdString());
         TradeLog::showMsg("下单回调:操作成功 " + o.OrderID);
         const OrderKind kind = orderKindOf(o.ContingentCondition);
         FuturesSelection::GetInstance().addPositioned(
@@ -271,12 +274,12 @@ void FuturesCommissionManager::futuRtnOrderCall(const OrderRtn& o) {
         if (o.OrderSubmitStatus == '3') {
             GlobalDialogs::HideLoading();
             cancelNotified[o.OrderID] = o.OrderID;
-            GlobalDialogs::ShowInfo("撤单成功");
+            GlobalDialogs::ShowInfo(S().cancelSuccess().toStdString());
             TradeLog::showMsg("撤单成功 " + o.OrderID);
         } else if (o.ContingentCondition >= '5') {
             cancelNotified[o.OrderID] = o.OrderID;
             GlobalDialogs::HideLoading();
-            GlobalDialogs::ShowInfo("撤单成功");
+            GlobalDialogs::ShowInfo(S().cancelSuccess().toStdString());
             TradeLog::showMsg("撤单成功2 " + o.OrderID);
         }
     }
@@ -287,7 +290,7 @@ void FuturesCommissionManager::futuRtnOrderCallFaile(const OrderRtn& o) {
     TradeLog::showMsg("下单失败回调 1 " + o.OrderID);
     if (insertNotified.contains(o.OrderID)) return;
     insertNotified[o.OrderID] = o.OrderID;
-    GlobalDialogs::ShowWarning("下单失败");
+    GlobalDialogs::ShowWarning(Own().futuresOrderFailed().toStdString());
     TradeLog::showMsg("下单失败（确定订单） " + o.OrderID);
 }
 
@@ -296,7 +299,7 @@ void FuturesCommissionManager::futuRtnOrderCallFaile2(const OrderActionRtn& acti
     if (cancelNotified.contains(action.OrderID)) return;
     cancelNotified[action.OrderID] = action.OrderID;
     TradeLog::showMsg("撤单失败（确定订单） " + action.OrderID);
-    GlobalDialogs::ShowWarning("撤单失败");
+    GlobalDialogs::ShowWarning(S().cancelFailed().toStdString());
 }
 
 bool FuturesCommissionManager::compCommissionData(const FCommissionData& a,
@@ -436,15 +439,15 @@ bool FuturesCommissionManager::sendFutuCPOrderModify2(const std::string& code, d
                                                       char priceTypeCode) {
     // A confirmed change that cannot go says so rather than vanish.
     if (!FuturesPositions::GetInstance().positionsReady) {
-        GlobalDialogs::ShowWarning("持仓数据尚未加载完成，订单未发送，请稍后再试");
+        GlobalDialogs::ShowWarning(Own().futuresPositionsLoading().toStdString());
         return false;
     }
     if (!FuturesContracts::getCodeInfo(code)) {
-        GlobalDialogs::ShowWarning("品种数据错误");
+        GlobalDialogs::ShowWarning(Own().futuresInstrumentDataError().toStdString());
         return false;
     }
     if (orderId.empty() || volume <= 0 || volume > std::numeric_limits<std::int32_t>::max()) {
-        GlobalDialogs::ShowWarning("订单数据错误");
+        GlobalDialogs::ShowWarning(Own().futuresOrderDataError().toStdString());
         return false;
     }
     auto request = ofAccount<UpdatePLCondReq>();
@@ -659,7 +662,7 @@ void FuturesPrepartionManager::addPrepartionData(const std::optional<ParkedOrder
 }
 
 void FuturesPrepartionManager::operationCallback() {
-    GlobalDialogs::ShowInfo("操作成功");
+    GlobalDialogs::ShowInfo(Own().tradeDone().toStdString());
     TradeLog::showMsg("预埋单操作成功");
     FuturesSelection::GetInstance().addPositioned(FutuPositionedTag::PrepartionTag);
 }
@@ -674,7 +677,7 @@ void FuturesPrepartionManager::sendRemoveOrder(const std::string& parkedOrderId)
 
 void FuturesPrepartionManager::onRemoveOrderCall() {
     getPrepartionData();
-    GlobalDialogs::ShowInfo("撤销完成");
+    GlobalDialogs::ShowInfo(Own().futuresParkedRemoved().toStdString());
 }
 
 const FPrepartionData* FuturesPrepartionManager::getPrepartionInfoByID(

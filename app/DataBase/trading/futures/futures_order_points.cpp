@@ -9,9 +9,11 @@
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures_manager.h"
+#include "app/DataBase/trading/trade_card.h"
 #include "app/NetModule/events/kline_order_topics.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/log_utils.h"
+#include "app/generated/l10n.h"
 #include "engine/core/bound.h"
 #include "engine/core/ports.h"
 
@@ -43,8 +45,9 @@ bool loggedIn() {
 
 std::string FOrderPointData::getOrderTypeShow() const {
     const bool open = data.OffsetFlag == '0';
-    if (isLong()) return open ? "多头开仓" : "空头平仓";
-    return open ? "空头开仓" : "多头平仓";
+    const S s;
+    if (isLong()) return (open ? s.bType_1_0() : s.bType_1_1()).toStdString();
+    return (open ? s.bType_2_0() : s.bType_2_1()).toStdString();
 }
 
 std::string FOrderPointData::getTimeShow() const {
@@ -56,21 +59,16 @@ std::string FOrderPointData::getTradeTimeShow() const {
 }
 
 KLineOrderRecordPtr FOrderPointData::toRecord() const {
-    using Tone = KLineOrderCardRow::Tone;
     auto record = std::make_shared<KLineOrderRecord>();
     record->type = KLineOrderType::Futu;
     record->id = key;
     record->code = data.InstrumentID;
     record->time = static_cast<std::int64_t>(data.InsertTime);
     record->buy = isLong();
-    record->card = {
-        {"品种", data.InstrumentID, Tone::Normal},
-        {"类型", getOrderTypeShow(), isLong() ? Tone::Rise : Tone::Fall},
-        {"成交数量", std::to_string(data.TradeVolume), Tone::Normal},
-        {"成交金额", amountText(data.TradeAmount), Tone::Normal},
-        {"成交时间", getTradeTimeShow(), Tone::Normal},
-        {"下单时间", getTimeShow(), Tone::Normal},
-    };
+    record->card =
+        tradeCard({data.InstrumentID, getOrderTypeShow(), std::to_string(data.TradeVolume),
+                   amountText(data.TradeAmount), getTradeTimeShow(), getTimeShow()},
+                  isLong());
     return record;
 }
 

@@ -17,6 +17,8 @@
 #include "app/DataBase/trading/futures_records.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/trade_log.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -29,8 +31,8 @@ bool isOptionOf(const StockInfo& stock) {
     return stock.isOption || stock.strNType == "OPTION";
 }
 
-bool refuse(const char* text) {
-    GlobalDialogs::ShowWarning(text);
+bool refuse(const QString& text) {
+    GlobalDialogs::ShowWarning(text.toStdString());
     return false;
 }
 
@@ -43,8 +45,6 @@ std::optional<double> triggeredLimit(const StockInfo& stock, bool isBuy) {
     if (!info || info->iLimitUp <= 0 || info->iLimitDown <= 0) return std::nullopt;
     return FuturesPlacement::getOrderStopAndProfitPrice(stock, isBuy);
 }
-constexpr const char* kNoLimits = "当日涨跌停价未知，止损止盈单未发送，请稍后再试";
-constexpr const char* kOffline = "期货服务连接中断，订单未发送，请稍后再试";
 
 // The wire carries hands as int32.
 bool handsFit(std::int64_t volume) {
@@ -154,15 +154,15 @@ char FuturesPlacement::priceTypeCode(int priceKind, bool isBuy) {
 
 bool FuturesPlacement::sendFuturesOrder(Order o) {
     StockInfo* stock = FuturesContracts::getCodeInfo(o.instrumentId);
-    if (!stock) return refuse("未查到当前品种信息");
-    if (!handsFit(o.volume)) return refuse("手数不在可设范围");
+    if (!stock) return refuse(Own().futuresInstrumentUnknown());
+    if (!handsFit(o.volume)) return refuse(Own().futuresLotsOutOfRange());
     if (!o.isCondition) applyMarketRule(*stock, o.isBuy, o.priceType, o.price);
     // An order sent before the positions are known could close what is not there.
     if (!FuturesPositions::GetInstance().positionsReady)
-        return refuse("持仓数据尚未加载完成，订单未发送，请稍后再试");
+        return refuse(Own().futuresPositionsLoading());
     FuturesOrderRequests* port = futuresOrderRequests();
     if (!port) return false;
-    if (!port->online()) return refuse(kOffline);
+    if (!port->online()) return refuse(Own().futuresOffline());
 
     const FContractData* contract = FuturesContracts::GetInstance().itemContract1(*stock);
     FuturesManager::GetInstance().sendOrderProductId =
@@ -189,7 +189,7 @@ bool FuturesPlacement::sendFuturesOrder(Order o) {
 bool FuturesPlacement::sendFuturesOrderDefault(const std::string& instrumentId, bool isBuy,
                                                bool isMarket, std::int64_t volume, double price) {
     StockInfo* stock = FuturesContracts::getCodeInfo(instrumentId);
-    if (!stock) return refuse("品种数据错误");
+    if (!stock) return refuse(Own().futuresInstrumentDataError());
     Order o;
     o.price = isMarket ? 0 : price;
     o.priceType = isMarket ? '1' : '2';
@@ -204,17 +204,17 @@ bool FuturesPlacement::sendFuturesCloseDefault(const std::string& positionKey,
                                                std::optional<std::int64_t> num, double price,
                                                bool isMarket) {
     const FPositionData* row = FuturesPositions::GetInstance().getPositionInfoByID(positionKey);
-    if (!row || row->data.Position == 0) return refuse("订单数据出错");
+    if (!row || row->data.Position == 0) return refuse(S().orderError_11());
     const InvestorPosition& p = row->data;
     const std::int64_t volume = num.value_or(p.Position);
-    if (volume > p.Position) return refuse("持仓数不足");
+    if (volume > p.Position) return refuse(Own().futuresPositionShort());
     const bool isBuy = p.PosiDirection != '2';
 
     Order o;
     o.offset = FuturesContracts::IsSHF(p.ExchangeID) ? (p.PositionDate == '1' ? '3' : '4') : '1';
     if (isMarket) {
         StockInfo* stock = FuturesContracts::getCodeInfo(p.InstrumentID);
-        if (!stock) return refuse("市价订单数据出错");
+        if (!stock) return refuse(Own().futuresMarketOrderDataError());
         o.priceType = isShfOrIne(*stock) ? '2' : stock->strMarket == "CF" ? 'G' : '1';
         // Without limit prices the last price stands in, as for every other market order.
         o.price = getOrderStopAndProfitPrice(*stock, isBuy);
@@ -239,7 +239,7 @@ bool FuturesPlacement::sendFuturesOrderCondition(const std::string& instrumentId
                                                  bool isBuy, std::int64_t volume, char priceType,
                                                  double price, bool isConditionLine) {
     StockInfo* stock = FuturesContracts::getCodeInfo(instrumentId);
-    if (!stock) return refuse("品种数据错误");
+    if (!stock) return refuse(Own().futuresInstrumentDataError());
     Order o;
     o.contingent = conditionCode(conditionKind);
     o.price = priceType == '2' ? price : 0;
@@ -260,25 +260,25 @@ bool FuturesPlacement::sendFuturesPLOrderDefault(const std::string& instrumentId
                                                  bool isMarket, std::int64_t volume, double price,
                                                  double takeProfitTrigger, double stopLossTrigger) {
     StockInfo* stock = FuturesContracts::getCodeInfo(instrumentId);
-    if (!stock) return refuse("品种数据错误");
+    if (!stock) return refuse(Own().futuresInstrumentDataError());
     const double last = stock->tAdvQuote ? stock->tAdvQuote->fPrice : 0;
     PLOrder o;
     if (stopLossTrigger != 0) {
         // A stop-loss of a buy lies below the last price, of a sell above it.
         if (isBuy ? stopLossTrigger >= last : stopLossTrigger <= last)
-            return refuse("止损价格不在可设范围");
+            return refuse(Own().futuresStopPriceOutOfRange());
         // Like every closing order it carries the far limit that lets it fill.
         const auto limit = triggeredLimit(*stock, !isBuy);
-        if (!limit) return refuse(kNoLimits);
+        if (!limit) return refuse(Own().futuresNoDayLimits());
         o.stopLossPrice = *limit;
         o.stopLossType = getOrderStopAndProfitType(*stock);
         o.stopLossTrigger = stopLossTrigger;
     }
     if (takeProfitTrigger != 0) {
         if (isBuy ? takeProfitTrigger <= last : takeProfitTrigger >= last)
-            return refuse("止盈价格不在可设范围");
+            return refuse(Own().futuresProfitPriceOutOfRange());
         const auto limit = triggeredLimit(*stock, !isBuy);
-        if (!limit) return refuse(kNoLimits);
+        if (!limit) return refuse(Own().futuresNoDayLimits());
         o.takeProfitPrice = *limit;
         o.takeProfitType = getOrderStopAndProfitType(*stock);
         o.takeProfitTrigger = takeProfitTrigger;
@@ -294,14 +294,14 @@ bool FuturesPlacement::sendFuturesPLOrderDefault(const std::string& instrumentId
 
 bool FuturesPlacement::sendFuturesPLOrder(PLOrder o) {
     StockInfo* stock = FuturesContracts::getCodeInfo(o.instrumentId);
-    if (!stock) return refuse("未查到当前品种信息");
-    if (!handsFit(o.volume)) return refuse("手数不在可设范围");
+    if (!stock) return refuse(Own().futuresInstrumentUnknown());
+    if (!handsFit(o.volume)) return refuse(Own().futuresLotsOutOfRange());
     applyMarketRule(*stock, o.isBuy, o.priceType, o.price);
     if (!FuturesPositions::GetInstance().positionsReady)
-        return refuse("持仓数据尚未加载完成，订单未发送，请稍后再试");
+        return refuse(Own().futuresPositionsLoading());
     FuturesOrderRequests* port = futuresOrderRequests();
     if (!port) return false;
-    if (!port->online()) return refuse(kOffline);
+    if (!port->online()) return refuse(Own().futuresOffline());
     auto order = [&](bool isBuy, char offset, double price, char type, char time, char contingent,
                      double stop, const std::string& exchange) {
         auto r = ofAccount<InputOrder>();
@@ -348,9 +348,9 @@ bool FuturesPlacement::sendFuturesOrderLossProfit(const std::string& instrumentI
                                                   std::int64_t volume,
                                                   const std::string& positionKey, double trigger) {
     const FPositionData* row = FuturesPositions::GetInstance().getPositionInfoByID(positionKey);
-    if (!row) return refuse("订单数据错误");
+    if (!row) return refuse(Own().futuresOrderDataError());
     StockInfo* stock = FuturesContracts::getCodeInfo(instrumentId);
-    if (!stock) return refuse("品种数据错误");
+    if (!stock) return refuse(Own().futuresInstrumentDataError());
     const InvestorPosition& p = row->data;
     // The order closes the position: it sells a long and buys a short, and must be able to
     // fill once triggered.
@@ -359,7 +359,7 @@ bool FuturesPlacement::sendFuturesOrderLossProfit(const std::string& instrumentI
     Order o;
     o.contingent = isStopLoss ? '2' : '3';
     const auto limit = triggeredLimit(*stock, isBuy);
-    if (!limit) return refuse(kNoLimits);
+    if (!limit) return refuse(Own().futuresNoDayLimits());
     o.priceType = getOrderStopAndProfitType(*stock);
     o.price = *limit;
     o.offset = shfe ? (p.PositionDate == '1' ? '3' : '4') : '1';
@@ -376,28 +376,30 @@ bool FuturesPlacement::judgeFuturesOrderLossProfit(
     const std::string& instrumentId, double stopLossPrice, std::int64_t takeProfitVolume,
     std::int64_t stopLossVolume, const std::string& positionKey, double takeProfitPrice) {
     const FPositionData* row = FuturesPositions::GetInstance().getPositionInfoByID(positionKey);
-    if (!row) return refuse("订单数据错误");
+    if (!row) return refuse(Own().futuresOrderDataError());
     // A trigger that is not a number would never compare and would pass every range check.
     if (stopLossPrice == 0 || takeProfitPrice == 0 || std::isnan(stopLossPrice) ||
         std::isnan(takeProfitPrice) || std::isinf(stopLossPrice) || std::isinf(takeProfitPrice))
-        return refuse("损盈价格不合法");
+        return refuse(Own().futuresStopPricesInvalid());
     const bool stopSet = stopLossPrice > 0;
     const bool profitSet = takeProfitPrice > 0;
-    if (!stopSet && !profitSet) return refuse("损盈价格不能同时为空");
+    if (!stopSet && !profitSet) return refuse(Own().futuresStopPricesEmpty());
     const std::int64_t held = row->data.Position;
     if (profitSet && (takeProfitVolume <= 0 || takeProfitVolume > held))
-        return refuse("止盈手数不在可设范围");
+        return refuse(S().futuPLNumberErr0());
     if (stopSet && (stopLossVolume <= 0 || stopLossVolume > held))
-        return refuse("止损手数不在可设范围");
+        return refuse(S().futuPLNumberErr1());
     StockInfo* stock = FuturesContracts::getCodeInfo(instrumentId);
-    if (!stock) return refuse("品种数据错误");
+    if (!stock) return refuse(Own().futuresInstrumentDataError());
     // Without a quote there is no side of the market to check a trigger against.
-    if (!stock->tAdvQuote) return refuse(stopSet ? "止损价格不在可设范围" : "止盈价格不在可设范围");
+    if (!stock->tAdvQuote)
+        return refuse(stopSet ? Own().futuresStopPriceOutOfRange()
+                              : Own().futuresProfitPriceOutOfRange());
     const double last = stock->tAdvQuote->fPrice;
     if (stopSet && (row->isLong ? stopLossPrice >= last : stopLossPrice <= last))
-        return refuse("止损价格不在可设范围");
+        return refuse(Own().futuresStopPriceOutOfRange());
     if (profitSet && (row->isLong ? takeProfitPrice <= last : takeProfitPrice >= last))
-        return refuse("止盈价格不在可设范围");
+        return refuse(Own().futuresProfitPriceOutOfRange());
     return true;
 }
 
@@ -413,13 +415,13 @@ bool FuturesPlacement::sendFuturesParkedOrder(const std::string& instrumentId, b
                                               double price, std::int64_t volume, char priceType,
                                               char timeCondition, char offsetFlag) {
     StockInfo* stock = FuturesContracts::getCodeInfo(instrumentId);
-    if (!stock) return refuse("未查到当前品种信息");
-    if (!handsFit(volume)) return refuse("手数不在可设范围");
+    if (!stock) return refuse(Own().futuresInstrumentUnknown());
+    if (!handsFit(volume)) return refuse(Own().futuresLotsOutOfRange());
     if (priceType == '1') price = 0;
     applyMarketRule(*stock, isBuy, priceType, price);
     FuturesOrderRequests* port = futuresOrderRequests();
     if (!port) return false;
-    if (!port->online()) return refuse(kOffline);
+    if (!port->online()) return refuse(Own().futuresOffline());
     auto order = ofAccount<ParkedOrder>();
     order.InstrumentID = instrumentId;
     order.Direction = isBuy ? '0' : '1';

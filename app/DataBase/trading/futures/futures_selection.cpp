@@ -370,8 +370,8 @@ std::string FuturesSelection::getCloseTips(const std::string& positionId) const 
     const FPositionData* row = FuturesPositions::GetInstance().getPositionInfoByID(positionId);
     if (!row) return {};
     if (!FuturesContracts::IsSHF(row->data.ExchangeID) || row->data.PositionDate == '2')
-        return "损盈单撤销前有效";
-    return "损盈单当日有效";
+        return S().closeFutuTips_2().toStdString();
+    return S().closeFutuTips_1().toStdString();
 }
 
 std::array<std::string, 3> FuturesSelection::getOrderProfitShow(const std::string& positionId,

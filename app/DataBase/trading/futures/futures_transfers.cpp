@@ -17,6 +17,8 @@
 #include "app/NetModule/events/transfer_topics.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/trade_log.h"
+#include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 #include "engine/core/ports.h"
 
@@ -152,7 +154,7 @@ bool FuturesTransfers::sendFutuMoney(bool isWithdraw, double amount,
                                      const std::string& fundPassword, std::string bankAccount) {
     const auto cents = transferCents(amount);
     if (!cents) {
-        GlobalDialogs::ShowWarning("输入金额错误");
+        GlobalDialogs::ShowWarning(S().inputMoneyErr().toStdString());
         return false;
     }
     if (bankAccount.empty() && !bankAccounts.empty()) bankAccount = bankAccounts.front();
@@ -160,7 +162,7 @@ bool FuturesTransfers::sendFutuMoney(bool isWithdraw, double amount,
     const auto registration = bankRegistrations.find(bankAccount);
     const bool registered = registration != bankRegistrations.end();
     if (!manager.isSimulated && !registered) {
-        GlobalDialogs::ShowWarning("未找到银行账号，请检查是否完成银期签约");
+        GlobalDialogs::ShowWarning(S().futures_tips_117().toStdString());
         TradeLog::showMsg("未找到银行账号，请检查是否完成银期签约");
         registerRetryTimer_ = std::make_unique<engine::Timer>();
         registerRetryTimer_->setSingleShot(true);
@@ -169,7 +171,8 @@ bool FuturesTransfers::sendFutuMoney(bool isWithdraw, double amount,
         registerRetryTimer_->start(registerRetryDelay);
         return false;
     }
-    GlobalDialogs::ShowLoadingTime(isWithdraw ? "出金中" : "入金中", 5);
+    GlobalDialogs::ShowLoadingTime(
+        (isWithdraw ? Own().futuresWithdrawing() : Own().futuresDepositing()).toStdString(), 5);
     ReqTransfer request = ofAccount<ReqTransfer>();
     if (registered) {
         request.BankID = registration->second.BankID;
@@ -198,7 +201,7 @@ void FuturesTransfers::rspTransferCall(const RspTransfer& rsp) {
 }
 
 void FuturesTransfers::tradingAccountPWDCall() {
-    GlobalDialogs::ShowInfo("密码修改完成");
+    GlobalDialogs::ShowInfo(Own().tradePasswordChanged().toStdString());
     post(topics::kFutuTradingAccountPasswordUpdate);
 }
 
@@ -206,7 +209,7 @@ void FuturesTransfers::tradingAccountPWDCall() {
 
 void FuturesTransfers::getFirstTrasferFlowData(std::int64_t start, std::int64_t end) {
     if (start == 0 || end == 0 || end < start) {
-        GlobalDialogs::ShowWarning("时间错误");
+        GlobalDialogs::ShowWarning(Own().futuresTimeError().toStdString());
         return;
     }
     transferFlowMap.clear();

@@ -24,6 +24,9 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/trade_log.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 #include "engine/core/ports.h"
 
@@ -180,7 +183,7 @@ void SimulatedManager::initStockAccount(const std::vector<std::string>& accounts
 void SimulatedManager::updateStockAccount(const SimApplyAccount& reply) {
     TradeLog::showMsg(fmt::format("模拟开户回报 {} {}", reply.iResult, reply.strAccount));
     if (reply.iResult != 0) {
-        GlobalDialogs::ShowError("授权失败");
+        GlobalDialogs::ShowError(S().loginMsg401().toStdString());
         return;
     }
     if (reply.type < 0 || reply.type > static_cast<int>(StockAccountType::StockAccountType_End))
@@ -188,7 +191,7 @@ void SimulatedManager::updateStockAccount(const SimApplyAccount& reply) {
     const auto type = static_cast<StockAccountType>(reply.type);
     if (arrStockAccount.contains(type) || reply.strAccount.empty()) return;
     arrStockAccount[type] = reply.strAccount;
-    GlobalDialogs::ShowInfo("模拟账号开户成功");
+    GlobalDialogs::ShowInfo(Own().simAccountOpened().toStdString());
     post(topics::kUpdateTransaction);
 }
 
@@ -309,10 +312,10 @@ std::string SimulatedManager::judgeOrderStatus(const OrderCallback& order, bool 
     const std::string& orderId = order.strOrderID;
     if (status < '0' || status > '7') return "OrderStatus_Max";
     if (checkOrderStatus(status, OrderStatus::OrderStatus_New) && placedHere) {
-        GlobalDialogs::ShowInfo("下单成功");
+        GlobalDialogs::ShowInfo(S().orderSuccess().toStdString());
     } else if (checkOrderStatus(status, OrderStatus::OrderStatus_Canceled) &&
                pendingCancels.erase(orderId)) {
-        GlobalDialogs::ShowInfo("撤单成功");
+        GlobalDialogs::ShowInfo(S().cancelSuccess().toStdString());
         KLineOrderUpdate gone;
         gone.tag = KLineOrderType::Demo;
         gone.isDel = true;
@@ -321,15 +324,16 @@ std::string SimulatedManager::judgeOrderStatus(const OrderCallback& order, bool 
     } else if (checkOrderStatus(status, OrderStatus::OrderStatus_Closed) &&
                setCloseID.contains(orderId)) {
         setCloseID.erase(orderId);
-        GlobalDialogs::ShowInfo("平仓成功");
+        GlobalDialogs::ShowInfo(S().orderClosed().toStdString());
     }
     return kStatusKeys[status - '0'];
 }
 
 std::string SimulatedManager::errorTip(int code) {
-    if (const std::string_view text = orderErrText(code); code >= 1 && !text.empty())
-        return std::string(text);
-    return fmt::format("未知错误({})", code);
+    // The codes the server names read from the text table; any other says its number.
+    if (code >= 1 && !orderErrText(code).empty())
+        return S().messageByName("orderError_" + std::to_string(code)).toStdString();
+    return intl::formatText(Own().simUnknownError(), {code}).toStdString();
 }
 
 void SimulatedManager::updateRecordPosition() {
@@ -420,7 +424,7 @@ void SimulatedManager::dealWithHistoryOrder(const OrderCallback& order) {
                       checkOrderStatus(order.iStatus, OrderStatus::OrderStatus_Canceled);
     if (order.isBroken()) {
         settle(order);
-        GlobalDialogs::ShowError("未知错误");
+        GlobalDialogs::ShowError(S().loginMsg22().toStdString());
         return;
     }
     if (order.iErrorCode != 0) {
@@ -610,8 +614,8 @@ void SimulatedManager::setHistoryData(const HistoryOrder& page, bool isPoint) {
         r.iDecimalNum = decimals;
         r.arrShowData = {
             row.strOrderID,
-            expired ? "合约过期" : stock->strTypeName,
-            expired ? "合约过期" : stock->strName,
+            expired ? Own().simContractExpired().toStdString() : stock->strTypeName,
+            expired ? Own().simContractExpired().toStdString() : stock->strName,
             row.strCode,
             historyTime(orderTime),
             simulated_text::handsText(handsOf(row.strMarket, row.strCode, row.iQuantity)),

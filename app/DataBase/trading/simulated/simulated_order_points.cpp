@@ -9,6 +9,7 @@
 #include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/trading/futures/transaction_def.h"
 #include "app/DataBase/trading/simulated/simulated_manager.h"
+#include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
@@ -72,16 +73,20 @@ KLineOrderRecordPtr simulatedOrderRecord(const ItemOrderData& order) {
     // A closed order shows the profit it made and its close; an open one what it would make.
     const std::string profit =
         record->closed ? closedProfitShow(shown(r, 10)) : simulatedProfitShow(r.fProfitLoss);
+    const S s;
+    const auto label = [](const QString& text) { return text.toStdString(); };
     record->card = {
-        {"品种", shown(r, 3), Tone::Normal},
-        {"数量", shown(r, 5), Tone::Normal},
-        {record->closed ? "获利" : "预计收益", profit, profitTone(profit)},
-        {"下单时间", cardTime(r.iOrderTime, shown(r, 4)), Tone::Normal},
-        {"下单价格", shown(r, 6), Tone::Normal},
+        {label(s.BusinessInfoTitle_1_1()), shown(r, 3), Tone::Normal},
+        {label(s.Quantity()), shown(r, 5), Tone::Normal},
+        {label(record->closed ? s.recordTitle_1_10() : s.recordTitle_2_3()), profit,
+         profitTone(profit)},
+        {label(s.recordTitle_1_4()), cardTime(r.iOrderTime, shown(r, 4)), Tone::Normal},
+        {label(s.recordTitle_2_9()), shown(r, 6), Tone::Normal},
     };
     if (record->closed) {
-        record->card.push_back({"平仓时间", cardTime(r.iCloseTime, shown(r, 8)), Tone::Normal});
-        record->card.push_back({"平仓价格", shown(r, 9), Tone::Normal});
+        record->card.push_back(
+            {label(s.recordTitle_1_8()), cardTime(r.iCloseTime, shown(r, 8)), Tone::Normal});
+        record->card.push_back({label(s.recordTitle_1_9()), shown(r, 9), Tone::Normal});
     }
     return record;
 }

@@ -2,12 +2,15 @@
 // table per window, the reply gate and its notices, the session messages and the list replies.
 #include <fmt/format.h>
 
+#include "app/DataBase/tests/trading/shown_text_check.h"
 #include "app/DataBase/trading/futures_manager.h"
 #include "app/NetModule/TransactionMsg/handle_futures_metal_msg.h"
 #include "app/NetModule/handle_msg.h"
 #include "app/NetModule/tests/futures/futures_test_books.h"
 #include "app/NetModule/tests/session/session_test_util.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 
 namespace quillon::futures_test {
 namespace {
@@ -35,6 +38,8 @@ class FuturesChannel : public session_test::Windows {
   protected:
     void SetUp() override {
         scope_.emplace(open("main", 0));
+        // The stored texts the tests compare are the Simplified Chinese ones.
+        S::load(intl::supportedLocales()[1]);
         books_ = RecordingBooks::install();
     }
     void TearDown() override {
@@ -195,6 +200,19 @@ INSTANTIATE_TEST_SUITE_P(
                       GatewayLoginCase{"Unknown24", 24, "未知错误"},
                       GatewayLoginCase{"Other7", 7, "登陆期货网关失败，请重新登陆或联系客服(7)"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The gateway's own refusal reads in the window's language and names the gateway's code.
+TEST_F(FuturesChannel, AGatewayRefusalReadsInTheWindowsLanguage) {
+    trading_test::inEveryLanguage([&](int language, intl::ScreenLanguageCheck& check) {
+        Posts posts({topics::kAddRemindInfo});
+        deliver(W(21200).u16(7).take());
+        ASSERT_EQ(posts.errors().size(), 1u);
+        const std::string shown = posts.errors().front();
+        trading_test::expectShownIn(check, language, shown,
+                                    "登陆期货网关失败，请重新登陆或联系客服(7)");
+        EXPECT_NE(shown.find("(7)"), std::string::npos);
+    });
+}
 
 struct RightCase {
     const char* name;

@@ -11,6 +11,8 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/platform_data.h"
 #include "app/PCData/trade_log.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 
 namespace quillon::trade_test {
 namespace {
@@ -30,6 +32,8 @@ class BankChannel : public session_test::Windows {
   protected:
     void SetUp() override {
         scope_.emplace(open("main", 0));
+        // The stored texts the tests compare are the Simplified Chinese ones.
+        S::load(intl::supportedLocales()[1]);
         books_ = RecordingTradeBooks::install();
         TradeLog::Init();
     }

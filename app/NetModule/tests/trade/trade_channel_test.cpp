@@ -13,6 +13,8 @@
 #include "app/NetModule/tests/trade/trade_test_books.h"
 #include "app/PCData/config.h"
 #include "app/PCData/global_dialogs.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 
 namespace quillon::trade_test {
 namespace {
@@ -26,6 +28,8 @@ class SimulatedChannel : public session_test::Windows {
   protected:
     void SetUp() override {
         scope_.emplace(open("main", 0));
+        // The stored texts the tests compare are the Simplified Chinese ones.
+        S::load(intl::supportedLocales()[1]);
         books_ = RecordingTradeBooks::install();
     }
     void TearDown() override {

@@ -106,8 +106,11 @@ TEST_F(OrderPanel, FuturesCardsShowTheirRows) {
     for (const QLabel* label : panel->findChildren<QLabel*>(QStringLiteral("cardValue")))
         values.push_back(label->text().toStdString());
     ASSERT_EQ(values.size(), 12u);
-    EXPECT_EQ(std::count(values.begin(), values.end(), "空头平仓"), 1);
-    EXPECT_EQ(std::count(values.begin(), values.end(), "多头平仓"), 1);
+    // The kinds read in the window's language, like the labels.
+    for (const char* kind : {"bType_1_1", "bType_2_1"})
+        EXPECT_EQ(std::count(values.begin(), values.end(), S().messageByName(kind).toStdString()),
+                  1)
+            << kind;
     EXPECT_EQ(std::count(values.begin(), values.end(), "108000.0"), 2);
     EXPECT_EQ(std::count(values.begin(), values.end(), "2024-06-10 14:13:20"), 2);
     QDir().mkpath(QUILLON_GALLERY_DIR);

@@ -53,11 +53,12 @@ TEST_F(AnalysisCharts, TheRatioMarkerSplitsTwelveParts) {
     const std::vector<Case> cases = {
         {std::nullopt, "0%0%", 80, 67.5, 0},
         {TradeaRiskModel{0, 0, 0}, "0%0%", 80, 67.5, 0},
-        {TradeaRiskModel{0.5, 0.5, 0}, "获利:50% / 亏损:50%", 150, 104.5 + 6 * 313.5 / 12 - 72, 6},
+        {TradeaRiskModel{0.5, 0.5, 0}, profit + ":50% / " + loss + ":50%", 150,
+         104.5 + 6 * 313.5 / 12 - 72, 6},
         // The percent sign is written, not read as a format.
         {TradeaRiskModel{0.95, 0.05, 0}, loss + ":100%", 80, 198.125, 0},
         {TradeaRiskModel{0, 1, 0}, profit + ":100%", 80, 198.125, 12},
-        {TradeaRiskModel{0.08, 0.92, 0}, "获利:92% / 亏损:8%", 150, 267.625, 11},
+        {TradeaRiskModel{0.08, 0.92, 0}, profit + ":92% / " + loss + ":8%", 150, 267.625, 11},
     };
     for (const Case& c : cases) {
         const analysis::RiskMarker m = analysis::ratioMarker(c.risk);

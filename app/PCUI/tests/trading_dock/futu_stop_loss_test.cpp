@@ -14,6 +14,7 @@
 #include "app/DataBase/quotes/added_info_data.h"
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/tests/trading/shown_text_check.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_order_books.h"
 #include "app/DataBase/trading/futures/futures_order_requests.h"
@@ -32,6 +33,7 @@
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/UI/common/inputs/box_input_fields.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/locale_id.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
 
@@ -54,6 +56,8 @@ class StopLossDialog : public net_test::Windows {
     void SetUp() override {
         engine_ = &open("main");
         scope_.emplace(*engine_);
+        // The stored texts the tests compare are the Simplified Chinese ones.
+        S::load(intl::supportedLocales()[1]);
         sent_ = std::make_shared<SentOrders>();
         engine::PortRegistry::current().install<FuturesOrderRequests>(sent_);
         FuturesManager& m = FuturesManager::GetInstance();
@@ -113,6 +117,7 @@ TEST_F(StopLossDialog, BadInputGetsTheDialogsMessageAndSendsNothing) {
         const char* lossHands;
         std::string warning;
     };
+    // The cases name the Simplified texts; the other languages are read for foreign script.
     const std::string decimals = NScrollControl::text("futuPriceDecimals").toStdString();
     const Case cases[] = {
         {"nothing typed", "", "", "", "", "损盈价格不能同时为空"},
@@ -135,17 +140,19 @@ TEST_F(StopLossDialog, BadInputGetsTheDialogsMessageAndSendsNothing) {
         {"take-profit at the last price", "3500", "1", "", "", "止盈价格不在可设范围"},
         {"take-profit below the last price", "3400", "1", "3300", "1", "止盈价格不在可设范围"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Reminders toasts;
-        const auto outcome =
-            state(c.profitPrice, c.profitHands, c.lossPrice, c.lossHands).onLossProfitOk();
-        const auto* refusal = std::get_if<FutuStopLossPanelState::Refusal>(&outcome);
-        ASSERT_NE(refusal, nullptr);
-        // The placement's own check shows its warning itself.
-        const std::string shown = refusal->text.empty() ? toasts.last() : refusal->text;
-        EXPECT_EQ(shown, c.warning);
-    }
+    trading_test::inEveryLanguage([&](int language, intl::ScreenLanguageCheck& check) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in language " + std::to_string(language));
+            Reminders toasts;
+            const auto outcome =
+                state(c.profitPrice, c.profitHands, c.lossPrice, c.lossHands).onLossProfitOk();
+            const auto* refusal = std::get_if<FutuStopLossPanelState::Refusal>(&outcome);
+            ASSERT_NE(refusal, nullptr);
+            // The placement's own check shows its warning itself.
+            const std::string shown = refusal->text.empty() ? toasts.last() : refusal->text;
+            trading_test::expectShownIn(check, language, shown, c.warning);
+        }
+    });
     EXPECT_TRUE(sent_->orders.empty());
 }
 

@@ -32,6 +32,7 @@
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/language_switch.h"
+#include "app/generated/l10n/locale_id.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -982,6 +983,7 @@ TEST_F(ConditionForms, TheRiskConfirmationsWarningsUseTheirTextsInTheLanguageSho
 // An order confirmed while the futures channel is down is refused on the spot and said so,
 // of every kind: nothing is logged as sent and no overlay waits for a reply.
 TEST_F(ConditionForms, AnOrderConfirmedWhileTheChannelIsDownIsToldNotSent) {
+    S::load(intl::supportedLocales()[1]);
     std::vector<std::string> warned;
     engine::Subscription heard = NotifyCenter::GetInstance().observeRaw(
         topics::kAddRemindInfo, [&warned](const NotifyData& d) {

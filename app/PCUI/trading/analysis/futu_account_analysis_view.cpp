@@ -136,7 +136,8 @@ RiskMarker ratioMarker(std::optional<TradeaRiskModel> risk) {
         m.left = 198.125;
         m.redParts = 12;
     } else {
-        m.text = fmt::format("获利:{}% / 亏损:{}%", p, 100 - p);
+        m.text = fmt::format("{}:{}% / {}:{}%", text("recordTitle_1_10").toStdString(), p,
+                             text("loss").toStdString(), 100 - p);
         m.width = 150;
         m.left = e == 11 ? 267.625 : 104.5 + e * 313.5 / 12 - 72;
         m.redParts = e;

@@ -10,6 +10,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -229,7 +230,7 @@ FutuCloudOutcome::Outcome FuturesConditionModifyForm::tapModify() {
     if (isParked()) {
         // A condition order cannot become a parked order: the user hears so.
         confirm.send = [] {
-            GlobalDialogs::ShowWarning("条件单不能改为预埋单");
+            GlobalDialogs::ShowWarning(Own().futuresConditionNotParked().toStdString());
             return false;
         };
         return confirm;

@@ -13,6 +13,7 @@
 #include "app/UI/common/controls/base_control.h"
 #include "app/UI/common/dialogs/custom_toast.h"
 #include "app/UI/common/routes/navigator.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/unawaited.h"
 
 namespace quillon {
@@ -72,7 +73,7 @@ void FutuConditionModifyPanel::tapOrder() {
 bool FutuConditionModify::open(QWidget* context, StockInfo* stock, const std::string& orderId) {
     FuturesConditionModifyForm form;
     if (!form.loadOrder(stock, orderId)) {
-        GlobalDialogs::ShowWarning("订单数据错误");
+        GlobalDialogs::ShowWarning(Own().futuresOrderDataError().toStdString());
         return false;
     }
     Navigator* navigator = context ? Navigator::of(context) : nullptr;

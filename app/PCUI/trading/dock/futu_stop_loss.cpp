@@ -23,6 +23,7 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dialogs/futu_tra_dialog.h"
 #include "app/UI/common/inputs/box_input_fields.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 namespace {
@@ -112,9 +113,10 @@ std::variant<FutuStopLossPanelState::Refusal, FutuStopLossPanelState::Confirm>
 FutuStopLossPanelState::onLossProfitOk() const {
     const bool profitSet = !profitPrice.empty();
     const bool stopSet = !lossPrice.empty();
-    if (!profitSet && !stopSet) return Refusal{"损盈价格不能同时为空"};
-    if (profitSet && profitHands.empty()) return Refusal{"止盈手数不能为空"};
-    if (stopSet && lossHands.empty()) return Refusal{"止损手数不能为空"};
+    if (!profitSet && !stopSet) return Refusal{Own().futuresStopPricesEmpty().toStdString()};
+    if (profitSet && profitHands.empty())
+        return Refusal{Own().futuresProfitLotsEmpty().toStdString()};
+    if (stopSet && lossHands.empty()) return Refusal{Own().futuresStopLotsEmpty().toStdString()};
     // Typed texts that are no price or no whole number of hands go no further: a negative
     // price would read as "not set" and a text that is no number would pass every check.
     StockInfo* stock = contract();
@@ -123,14 +125,15 @@ FutuStopLossPanelState::onLossProfitOk() const {
     for (const std::string* price : {&profitPrice, &lossPrice}) {
         if (price->empty()) continue;
         const PriceText check = checkPrice(*price, decimals, tick);
-        if (check == PriceText::invalid) return Refusal{"损盈价格不合法"};
+        if (check == PriceText::invalid)
+            return Refusal{Own().futuresStopPricesInvalid().toStdString()};
         if (check == PriceText::tooPrecise) return Refusal{msg("futuPriceDecimals").toStdString()};
         if (check == PriceText::offTick) return Refusal{msg("futuPriceTick").toStdString()};
     }
     const auto profitVolume = profitSet ? parseHands(profitHands) : std::optional<std::int64_t>(0);
     const auto stopVolume = stopSet ? parseHands(lossHands) : std::optional<std::int64_t>(0);
-    if (!profitVolume) return Refusal{"止盈手数不在可设范围"};
-    if (!stopVolume) return Refusal{"止损手数不在可设范围"};
+    if (!profitVolume) return Refusal{msg("futuPLNumberErr0").toStdString()};
+    if (!stopVolume) return Refusal{msg("futuPLNumberErr1").toStdString()};
     if (!FuturesPlacement::judgeFuturesOrderLossProfit(code_, priceOf(lossPrice), *profitVolume,
                                                        *stopVolume, positionKey_,
                                                        priceOf(profitPrice)))

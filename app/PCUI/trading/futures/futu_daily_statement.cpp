@@ -15,6 +15,7 @@
 #include "app/UI/common/controls/base_control.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon {
 
@@ -77,7 +78,7 @@ void FutuDailyStatementDayPanel::updateUI(bool show) {
 }
 
 void FutuDailyStatementDayPanel::settlementInfoConfirm() {
-    GlobalDialogs::ShowLoadingTime("结算中");
+    GlobalDialogs::ShowLoadingTime(Own().futuresSettling().toStdString());
     FuturesManager::GetInstance().settlementInfoConfirm2();
 }
 

@@ -22,6 +22,7 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/inputs/box_input_fields.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/ports.h"
 
 namespace quillon {
@@ -61,7 +62,6 @@ class SpreadBox : public TapWidget {
 namespace {
 
 constexpr double kEps = SimulatedManager::kEpsilon;
-constexpr const char* kBothEmpty = "损盈价格不能同时为空";
 
 double numberOf(const std::string& text) {
     if (text.empty()) return 0;
@@ -117,7 +117,7 @@ std::optional<std::string> StopCheck::refusal(const StockInfo& stock, bool isLon
             if (profitSet && tp > at - kLimitTicks) return s.transactionError_17().toStdString();
         }
     }
-    if (!stopSet && !profitSet) return std::string(kBothEmpty);
+    if (!stopSet && !profitSet) return Own().futuresStopPricesEmpty().toStdString();
     return std::nullopt;
 }
 
