@@ -196,7 +196,7 @@ void FeedbackData::onContentReply(int status, const std::string& body) {
     const Json reply = parse(body);
     if (statusOf(reply) != 200) {
         GlobalDialogs::ShowError(
-            intl::formatText(Own().feedbackTicketFailed(), {messageOf(reply)}).toStdString());
+            intl::formatText(Own().feedbackThreadFailed(), {messageOf(reply)}).toStdString());
         return;
     }
     const Json* data = serviceMember(reply, "data");

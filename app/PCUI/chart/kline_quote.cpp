@@ -151,7 +151,7 @@ void KLineQuote::layBadges(int lineH) {
         if (const auto tip = GlobalDialogs::futuTipLook(s->strCode))
             badge(tip->image, tip->text, {}, {});
     if (s->eTradeState == TradeState::eTradeState_close)
-        badge("img/closeM.png", Own().chartMarketClosed(),
+        badge("img/closeM.png", Own().marketClosed(),
               SkinMgr::getSkinType() == SkinMgr::SkinType::Dark ? SkinMgr::LightFont()
                                                                 : SkinMgr::Font(),
               {});
