@@ -31,6 +31,7 @@
 #include "app/PCData/start_timing.h"
 #include "app/PCData/trade_log.h"
 #include "app/PCData/utils.h"
+#include "app/generated/l10n.h"
 #include "app/packages/platform/target_platform.h"
 
 namespace quillon {
@@ -38,47 +39,50 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The login and gateway result texts: fixed Simplified Chinese, whatever the interface language.
+// The login and gateway result texts: the tables' text of the window's language (a code with no
+// key of its own reads as the code of the same text); without a key, or where the Simplified
+// table says another thing, the Simplified text in every language.
 struct LoginText {
     int code;
+    const char* key;
     const char* text;
 };
 constexpr std::array<LoginText, 35> kLoginTexts{{
-    {1, "登录成功"},
-    {2, "账号或密码错误"},
-    {3, "服务器繁忙!"},
-    {4, "短信验证码错误"},
-    {5, "注册账号已存在"},
-    {6, "注册失败"},
-    {7, "该用户未注册或验证码错误"},
-    {8, "昵称一天只能改一次或不能为空"},
-    {9, "昵称过长(限制长度为10个字符)"},
-    {10, "您已被管理员列为黑名单不允许修改"},
-    {11, "行情网关已经关闭"},
-    {12, "交易网关已经关闭"},
-    {13, "行情网关验证失败"},
-    {14, "交易网关验证失败"},
-    {15, "行情服务器已经关闭"},
-    {16, "模拟交易服务器已经关闭"},
-    {17, "用户不存在"},
-    {18, "二维码无效"},
-    {19, "数据库繁忙"},
-    {20, "旧密码错误"},
-    {21, "注册成功，但昵称设置失败"},
-    {22, "未知错误"},
-    {23, "工商交易服务器已关闭"},
-    {401, "授权失败"},
-    {402, "未知错误"},
-    {403, "旧密码错误"},
-    {404, "没有该数据"},
-    {405, "未知错误"},
-    {406, "第三方账号已被绑定"},
-    {407, "已绑定过第三方账号"},
-    {408, "验证码错误"},
-    {409, "账号或密码错误"},
-    {500, "网络异常"},
-    {502, "无法连接服务器"},
-    {507, "您的操作过于频繁，请休息片刻再继续吧！"},
+    {1, "loginMsg1", "登录成功"},
+    {2, "loginMsg2", "账号或密码错误"},
+    {3, "loginMsg3", "服务器繁忙!"},
+    {4, "loginMsg4", "短信验证码错误"},
+    {5, "loginMsg5", "注册账号已存在"},
+    {6, "registrationFailed", "注册失败"},
+    {7, "loginMsg7", "该用户未注册或验证码错误"},
+    {8, "loginMsg8", "昵称一天只能改一次或不能为空"},
+    {9, "loginMsg9", "昵称过长(限制长度为10个字符)"},
+    {10, "loginMsg10", "您已被管理员列为黑名单不允许修改"},
+    {11, "loginMsg11", "行情网关已经关闭"},
+    {12, "loginMsg12", "交易网关已经关闭"},
+    {13, "loginMsg13", "行情网关验证失败"},
+    {14, "loginMsg14", "交易网关验证失败"},
+    {15, "loginMsg15", "行情服务器已经关闭"},
+    {16, nullptr, "模拟交易服务器已经关闭"},
+    {17, "loginMsg17", "用户不存在"},
+    {18, "loginMsg18", "二维码无效"},
+    {19, "loginMsg19", "数据库繁忙"},
+    {20, "loginMsg20", "旧密码错误"},
+    {21, "loginMsg21", "注册成功，但昵称设置失败"},
+    {22, "loginMsg22", "未知错误"},
+    {23, "loginMsg23", "工商交易服务器已关闭"},
+    {401, "loginMsg401", "授权失败"},
+    {402, "loginMsg22", "未知错误"},
+    {403, "loginMsg20", "旧密码错误"},
+    {404, "loginMsg404", "没有该数据"},
+    {405, "loginMsg22", "未知错误"},
+    {406, "loginMsg406", "第三方账号已被绑定"},
+    {407, "loginMsg407", "已绑定过第三方账号"},
+    {408, "loginMsg408", "验证码错误"},
+    {409, "loginMsg2", "账号或密码错误"},
+    {500, "loginMsg500", "网络异常"},
+    {502, "loginMsg502", "无法连接服务器"},
+    {507, "loginMsg507", "您的操作过于频繁，请休息片刻再继续吧！"},
 }};
 
 constexpr int kUnknownCode = 22;
@@ -146,10 +150,14 @@ std::string HandleMsg::loginErrTip(int code) {
     const bool unknown =
         (code >= 24 && code <= 400) || (code > 409 && code != 500 && code != 502 && code != 507);
     const int key = unknown ? kUnknownCode : code;
+    const auto shown = [](const LoginText& row) {
+        return row.key ? S().lookup(row.key, QString::fromUtf8(row.text)).toStdString()
+                       : std::string(row.text);
+    };
     for (const LoginText& row : kLoginTexts)
-        if (row.code == key) return row.text;
+        if (row.code == key) return shown(row);
     for (const LoginText& row : kLoginTexts)
-        if (row.code == kMissingCode) return row.text;
+        if (row.code == kMissingCode) return shown(row);
     return {};
 }
 

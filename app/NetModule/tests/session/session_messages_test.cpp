@@ -9,6 +9,7 @@
 #include "app/NetModule/tests/session/session_test_util.h"
 #include "app/PCData/config.h"
 #include "app/PCData/platform_data.h"
+#include "app/generated/l10n/language_switch.h"
 #include "app/packages/platform/target_platform.h"
 
 namespace quillon::session_test {
@@ -211,7 +212,8 @@ TEST_F(MainWindow, KickOutAndDisconnectArePostedForTheScreens) {
     EXPECT_EQ(posts.lastAs<int>(topics::kDisconnect), 0x1234);
 }
 
-TEST(LoginResultText, FollowsTheFixedTableWithUnknownCodesFolded) {
+TEST_F(MainWindow, LoginResultTextsFollowTheFixedTableWithUnknownCodesFolded) {
+    intl::applyLanguage(1);
     struct Case {
         int code;
         const char* text;
@@ -239,7 +241,33 @@ TEST(LoginResultText, FollowsTheFixedTableWithUnknownCodesFolded) {
         EXPECT_EQ(HandleMsg::loginErrTip(c.code), c.text) << c.code;
 }
 
+// In English and Traditional the tables' texts; a code without a key of its own reads as the
+// code of the same text, and one the Simplified table words otherwise keeps its fixed text.
+TEST_F(MainWindow, LoginResultTextsReadInTheWindowsLanguage) {
+    struct Case {
+        int code;
+        const char* english;
+        const char* traditional;
+    };
+    const Case cases[] = {
+        {2, "wrong account or password", "帳號或密碼錯誤"},
+        {409, "wrong account or password", "帳號或密碼錯誤"},
+        {403, "Old password is wrong", "舊密碼錯誤"},
+        {405, "Unkown error.", "未知錯誤"},
+        {0, "Unkown error.", "未知錯誤"},
+        {6, "Failed to register.", "註冊失敗"},
+        {16, "模拟交易服务器已经关闭", "模拟交易服务器已经关闭"},
+    };
+    intl::applyLanguage(0);
+    for (const Case& c : cases)
+        EXPECT_EQ(HandleMsg::loginErrTip(c.code), c.english) << c.code;
+    intl::applyLanguage(2);
+    for (const Case& c : cases)
+        EXPECT_EQ(HandleMsg::loginErrTip(c.code), c.traditional) << c.code;
+}
+
 TEST_F(MainWindow, ShowLoginErrTipShowsTheTextAsAnErrorReminder) {
+    intl::applyLanguage(1);
     Posts posts({topics::kAddRemindInfo});
     HandleMsg::showLoginErrTip(4);
     EXPECT_EQ(posts.errors(), std::vector<std::string>{"短信验证码错误"});
