@@ -22,12 +22,14 @@
 #include "app/PCData/font.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
+#include "app/PCUI/quotewall/quote_wall_texts.h"
 #include "app/PCUI/watchlist/quote_item.h"
 #include "app/PCUI/watchlist/watch_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/controls/no_data_widget.h"
 #include "app/UI/common/routes/route_animation.h"
 #include "app/generated/l10n.h"
+#include "app/generated/own_texts.h"
 #include "engine/core/bound.h"
 
 namespace quillon {
@@ -62,14 +64,14 @@ class ShowListRow : public QWidget {
     ShowListRow(const StockListItem& item, bool current, std::function<void()> onTap,
                 QWidget* parent)
         : QWidget(parent),
-          name_(QString::fromStdString(item.strShowName)),
+          name_(AddStockPanel::shownName(item.strShowName)),
           count_(QString::number(item.vtStock.size())),
           current_(current),
           onTap_(std::move(onTap)) {
         setFixedHeight(UiScale::px(AddStockPanel::kListRowHeight));
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
-        setObjectName(QStringLiteral("showList:") + name_);
+        setObjectName(QStringLiteral("showList:") + QString::fromStdString(item.strShowName));
     }
     bool current() const { return current_; }
 
@@ -307,6 +309,15 @@ std::string AddStockPanel::keywordOf(const std::string& text) {
     return QString::fromStdString(text).trimmed().toUpper().toStdString();
 }
 
+QString AddStockPanel::shownName(const std::string& stored) {
+    if (stored == kFavoritesCategory) return Own().addStockFavoritesFolder();
+    // The wall's tab says it shorter; the column has room for the watch list's own name.
+    if (stored == kFavoritesList) return S().favorites();
+    if (stored == kHistoryList) return S().history_favorite();
+    if (stored == kMoreChip) return S().TabControl_title_1();
+    return shownWallName(stored);
+}
+
 // ---- Categories ----
 
 void AddStockPanel::initTypeDatas() {
@@ -314,9 +325,9 @@ void AddStockPanel::initTypeDatas() {
     ownLists_.clear();
     const StockData& catalogue = StockData::GetInstance();
     if (ordinary()) {
-        auto favorites = std::make_unique<StockListItem>("自选");
+        auto favorites = std::make_unique<StockListItem>(kFavoritesList);
         favorites->vtStock = FavoritesData::GetInstance().vtFavorites;
-        auto history = std::make_unique<StockListItem>("最近浏览");
+        auto history = std::make_unique<StockListItem>(kHistoryList);
         const auto& viewed = HotSearchData::GetInstance().vtHistory;
         history->vtStock.assign(viewed.begin(),
                                 viewed.begin() + static_cast<std::ptrdiff_t>(std::min(
@@ -436,7 +447,7 @@ void AddStockPanel::rebuildLeft() {
         const std::string name = category.strNameCN;
         const bool folded = isFolded(name);
         auto* header = new ClickText(
-            QString::fromStdString(name) + (folded ? QStringLiteral("  ▸") : QStringLiteral("  ▾")),
+            shownName(name) + (folded ? QStringLiteral("  ▸") : QStringLiteral("  ▾")),
             Font::Font_DefaultSize_BoldWeight().font(), SkinMgr::Font(),
             [this, name] {
                 // Not inside the header's own click: the column is rebuilt.
@@ -485,7 +496,7 @@ std::pair<std::vector<std::string>, std::vector<std::string>> AddStockPanel::spl
     double budget = kChipBudget;
     bool full = false;
     for (const std::string& name : names) {
-        const double cost = std::ceil(metrics.horizontalAdvance(QString::fromStdString(name))) + 16;
+        const double cost = std::ceil(metrics.horizontalAdvance(shownName(name))) + 16;
         if (!full && budget - cost > 0) {
             budget -= cost;
             shown.push_back(name);
@@ -507,7 +518,7 @@ void AddStockPanel::initSubclassData() {
 
 QString AddStockPanel::chipText(std::size_t i) const {
     if (i >= chips_.size()) return {};
-    const QString text = QString::fromStdString(chips_[i]);
+    const QString text = shownName(chips_[i]);
     const bool overflowChip = !overflow_.empty() && i + 1 == chips_.size();
     if (overflowChip && text.size() > 4) return text.left(3) + QStringLiteral("...");
     return text;
@@ -764,7 +775,7 @@ AddStockSubclassPanel::AddStockSubclassPanel(std::vector<std::string> names, std
     for (std::size_t i = 0; i < names_.size(); ++i) {
         const bool on = names_[i] == current_;
         auto* row = new ClickText(
-            QString::fromStdString(names_[i]), textFont(), on ? Qt::white : SkinMgr::Font(),
+            AddStockPanel::shownName(names_[i]), textFont(), on ? Qt::white : SkinMgr::Font(),
             [this, i] { pick(i); }, content, Qt::AlignCenter);
         if (on) row->setBackground(SkinMgr::Orange());
         row->setObjectName(QStringLiteral("subclass%1").arg(i));

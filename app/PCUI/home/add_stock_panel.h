@@ -57,7 +57,10 @@ class AddStockPanel : public BasePopupPanel, public BasePageState {
     // Rows are made as the list scrolls to them, this many at a time.
     static constexpr std::size_t kRowBatch = 40;
     static constexpr const char* kFoldKey = "fold";
+    // Names kept in the preferences and compared by the panel; shownName gives their text.
     static constexpr const char* kFavoritesCategory = "收藏夹";
+    static constexpr const char* kFavoritesList = "自选";
+    static constexpr const char* kHistoryList = "最近浏览";
     static constexpr const char* kMoreChip = "更多";
     static constexpr int kFoldMs = 200;
 
@@ -76,6 +79,8 @@ class AddStockPanel : public BasePopupPanel, public BasePageState {
     void setSearchText(const std::string& text);
     // The search keyword: trimmed, in upper case.
     static std::string keywordOf(const std::string& text);
+    // What the window's language shows for a stored category, show-list or subclass name.
+    static QString shownName(const std::string& stored);
     const std::string& keyword() const { return keyword_; }
     const std::vector<StockInfo*>& results() const { return results_; }
     // What the list shows: the search results while a keyword is set, else the current list.

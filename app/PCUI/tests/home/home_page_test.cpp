@@ -11,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
@@ -381,8 +382,8 @@ TEST_F(HomePageTest, TheTabsShowTheSavedChartsFromTheStartAndKeepTheirOrder) {
     EXPECT_EQ(tabStocks(page), (std::vector<StockInfo*>{rb_, cl_}));
 
     // The registry's order changed (a chart went last) and one chart took another period;
-    // every rebuild of the page (Esc, full screen) keeps each chart's instrument and period,
-    // so the tabs keep their order and the headers match the bars.
+    // every rebuild of the page (into full screen and back) keeps each chart's instrument and
+    // period, so the tabs keep their order and the headers match the bars.
     charts.chartAt(0)->eQuoteType = QuoteType::QuoteType_MINUTE;
     charts.setLast(charts.chartAt(0));
     ASSERT_TRUE(charts.saveDataToLocal());
@@ -397,12 +398,14 @@ TEST_F(HomePageTest, TheTabsShowTheSavedChartsFromTheStartAndKeepTheirOrder) {
         return out;
     };
     const auto before = models();
-    for (int esc = 0; esc < 3; ++esc) {
-        SettingData::GetInstance().fullScreen.setValue(false);
-        post(topics::kFullScreen);
-        drainEvents();
-        EXPECT_EQ(tabStocks(page), order) << "after rebuild " << esc;
-        EXPECT_EQ(models(), before) << "after rebuild " << esc;
+    for (int round = 0; round < 3; ++round) {
+        for (const bool full : {true, false}) {
+            SettingData::GetInstance().fullScreen.setValue(full);
+            post(topics::kFullScreen);
+            drainEvents();
+        }
+        EXPECT_EQ(tabStocks(page), order) << "after rebuild " << round;
+        EXPECT_EQ(models(), before) << "after rebuild " << round;
     }
 }
 
@@ -768,6 +771,23 @@ TEST_F(HomePageTest, FullScreenKeepsOnlyTheChartsAndComesBack) {
     drainEvents();
     EXPECT_FALSE(page.isFullScreen());
     EXPECT_NE(find<CaptionPanel>("captionPanel"), nullptr);
+}
+
+// Escape stores "not full screen" again on a page that is not in full screen: the page stays as
+// it is, with the same caption and top bar (their badges and the maximise state are theirs).
+TEST_F(HomePageTest, AnEscapeOverThePlainPageRebuildsNothing) {
+    HomePage& page = open();
+    const QPointer<CaptionPanel> caption = find<CaptionPanel>("captionPanel");
+    const QPointer<TopPanel> top = find<TopPanel>("topPanel");
+    ASSERT_TRUE(caption && top);
+    for (int esc = 0; esc < 2; ++esc) {
+        SettingData::GetInstance().fullScreen.setValue(false);
+        post(topics::kFullScreen);
+        drainEvents();
+        EXPECT_FALSE(page.isFullScreen());
+        EXPECT_EQ(find<CaptionPanel>("captionPanel"), caption.data()) << esc;
+        EXPECT_EQ(find<TopPanel>("topPanel"), top.data()) << esc;
+    }
 }
 
 // The environment is read once per window start, so each case is its own test.

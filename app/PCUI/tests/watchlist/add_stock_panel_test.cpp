@@ -11,8 +11,14 @@
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/PCData/global_startup.h"
+#include "app/PCData/skin_mgr.h"
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/watchlist/quote_item.h"
+#include "app/generated/l10n.h"
+#include "app/generated/l10n/language_switch.h"
+#include "app/generated/own_texts.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "engine/core/engine_window.h"
 
 namespace quillon::favorites_test {
@@ -412,6 +418,46 @@ TEST_F(AddStockPanelTest, TheFuturesPanelOffersItsCategoryAndTradableContractsOn
         engine::testing::drainEvents();
     }
     FuturesSelection::GetInstance().selOptions = false;
+}
+
+// The left column and the chips read in the window's language at 100 % and
+// 150 % in either skin, while the names the panel keeps and compares stay the stored ones; a
+// list name the tables do not know and the instruments are data and show as they come.
+TEST_F(AddStockPanelTest, TheColumnAndTheChipsReadInTheWindowsLanguage) {
+    const int skinWas = SkinMgr::s_iSkinIndex();
+    for (const int language : {0, 1, 2}) {
+        for (const double scale : {1.0, 1.5}) {
+            for (const int skin : {0, 1}) {
+                SCOPED_TRACE(std::to_string(language) + " at " + std::to_string(scale) + " skin " +
+                             std::to_string(skin));
+                intl::applyLanguage(language);
+                SkinMgr::setSkinIndex(skin);
+                GlobalStartup::ScopedScale scoped(scale);
+                AddStockPanel* panel = open();
+                EXPECT_EQ(panel->categories()[0].strNameCN, AddStockPanel::kFavoritesCategory);
+                EXPECT_EQ(panel->categories()[0].lists[1]->strShowName,
+                          AddStockPanel::kHistoryList);
+                EXPECT_EQ(AddStockPanel::shownName(AddStockPanel::kFavoritesCategory),
+                          Own().addStockFavoritesFolder());
+                EXPECT_EQ(AddStockPanel::shownName(AddStockPanel::kFavoritesList), S().favorites());
+                EXPECT_EQ(AddStockPanel::shownName(AddStockPanel::kHistoryList),
+                          S().history_favorite());
+                // The list with eleven subclasses: its last chip stands for the overflow.
+                StockListItem* all = listNamed(*panel, "全部期货");
+                ASSERT_NE(all, nullptr);
+                panel->setCurItem(all);
+                engine::testing::drainEvents();
+                EXPECT_EQ(panel->subclass(), "全部");
+                intl::ScreenLanguageCheck check(language);
+                ASSERT_TRUE(check.ready());
+                check.skip({"addStockResults", "showList:全部期货"});
+                EXPECT_EQ(check.faults(*panel, "add stock"), "");
+                close(panel);
+            }
+        }
+    }
+    SkinMgr::setSkinIndex(skinWas);
+    intl::applyLanguage(1);
 }
 
 }  // namespace
