@@ -270,7 +270,11 @@ void HomePage::observe() {
     });
     addNotify(topics::kUpdateBindFut,
               [](bool bound) { UserDefault::SetBoolForKey("bindFut", bound); });
-    addNotify(topics::kFullScreen, [this] { rebuild(); });
+    // Escape stores "not full screen" each time it is pressed: only a change of mode rebuilds
+    // the page, so an Escape over the plain page keeps its badges, caption and charts.
+    addNotify(topics::kFullScreen, [this] {
+        if (SettingData::GetInstance().fullScreen != fullScreen_) rebuild();
+    });
     addNotify(topics::kCapture, [this](ShotController* chart) { onCapture(chart); });
     addNotify(topics::kUpdateComplete, [] { offerUpdate(false); });
     // The pop-up place's advert waits in the dialog queue like the other dialogs.

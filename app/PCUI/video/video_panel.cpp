@@ -23,6 +23,8 @@
 #include "app/UI/common/pictures/my_icon.h"
 #include "app/UI/common/pictures/my_image.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/text_format.h"
+#include "app/generated/own_texts.h"
 #include "app/packages/platform/target_platform.h"
 
 namespace quillon {
@@ -260,7 +262,8 @@ void VideoHomeView2::rebuild() {
                                         Font::DEFAULT_FONT_SIZE()));
             line->addStretch(1);
             line->addWidget(
-                styledLabel(QString::number(second.vtVideoModel.size()) + QStringLiteral("个视频"),
+                styledLabel(intl::formatText(Own().videoCount(),
+                                             {static_cast<int>(second.vtVideoModel.size())}),
                             Font::LightFont_DefaultSize_NormalWeight(), Font::DEFAULT_FONT_SIZE()));
             line->addWidget(new MyIcon(kMoreGlyph, SkinMgr::LightFont(), Font::FONT_SIZE_14()));
             rows->addWidget(row);

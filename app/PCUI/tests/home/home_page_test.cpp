@@ -11,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
@@ -66,6 +67,7 @@
 #include "app/UI/ChartWindow/kline_gesture_widget.h"
 #include "app/UI/ChartWindow/overlay_manager.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/capture_logo.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/shot_widget.h"
@@ -381,8 +383,8 @@ TEST_F(HomePageTest, TheTabsShowTheSavedChartsFromTheStartAndKeepTheirOrder) {
     EXPECT_EQ(tabStocks(page), (std::vector<StockInfo*>{rb_, cl_}));
 
     // The registry's order changed (a chart went last) and one chart took another period;
-    // every rebuild of the page (Esc, full screen) keeps each chart's instrument and period,
-    // so the tabs keep their order and the headers match the bars.
+    // every rebuild of the page (into full screen and back) keeps each chart's instrument and
+    // period, so the tabs keep their order and the headers match the bars.
     charts.chartAt(0)->eQuoteType = QuoteType::QuoteType_MINUTE;
     charts.setLast(charts.chartAt(0));
     ASSERT_TRUE(charts.saveDataToLocal());
@@ -397,12 +399,14 @@ TEST_F(HomePageTest, TheTabsShowTheSavedChartsFromTheStartAndKeepTheirOrder) {
         return out;
     };
     const auto before = models();
-    for (int esc = 0; esc < 3; ++esc) {
-        SettingData::GetInstance().fullScreen.setValue(false);
-        post(topics::kFullScreen);
-        drainEvents();
-        EXPECT_EQ(tabStocks(page), order) << "after rebuild " << esc;
-        EXPECT_EQ(models(), before) << "after rebuild " << esc;
+    for (int round = 0; round < 3; ++round) {
+        for (const bool full : {true, false}) {
+            SettingData::GetInstance().fullScreen.setValue(full);
+            post(topics::kFullScreen);
+            drainEvents();
+        }
+        EXPECT_EQ(tabStocks(page), order) << "after rebuild " << round;
+        EXPECT_EQ(models(), before) << "after rebuild " << round;
     }
 }
 
@@ -768,6 +772,64 @@ TEST_F(HomePageTest, FullScreenKeepsOnlyTheChartsAndComesBack) {
     drainEvents();
     EXPECT_FALSE(page.isFullScreen());
     EXPECT_NE(find<CaptionPanel>("captionPanel"), nullptr);
+}
+
+// The chooser's rows and its window list start where its title does, at 100 % and 150 % in
+// either skin, and the widest row still ends inside the panel.
+TEST_F(HomePageTest, TheLayoutChoosersRowsStartUnderItsTitle) {
+    for (const double scale : {1.0, 1.5}) {
+        for (const int skin : {0, 1}) {
+            SCOPED_TRACE(std::to_string(scale) + " skin " + std::to_string(skin));
+            SkinMgr::setSkinIndex(skin);
+            GlobalStartup::ScopedScale scoped(scale);
+            open();
+            find<TopPanel>("topPanel")->openLayoutChooser();
+            drainEvents();
+            auto* chooser = engine_->window().findChild<LayoutPanel*>("layoutPanel");
+            ASSERT_NE(chooser, nullptr);
+            const auto leftOf = [&](const QWidget* w) { return w->mapTo(chooser, QPoint()).x(); };
+            auto* title = chooser->findChild<QLabel*>("singleBgTitle");
+            ASSERT_NE(title, nullptr);
+            const auto labels = chooser->findChildren<QLabel*>();
+            const auto labelled = [&](const QString& text) -> QLabel* {
+                for (QLabel* l : labels)
+                    if (l->text() == text) return l;
+                return nullptr;
+            };
+            QLabel* firstRow = labelled(QStringLiteral("1"));
+            QLabel* windows = labelled(S().windowNum());
+            ASSERT_TRUE(firstRow && windows);
+            EXPECT_EQ(leftOf(firstRow), leftOf(title));
+            EXPECT_EQ(leftOf(windows), leftOf(title));
+            QWidget* last = chooser->icon(LayoutPanel::kLayoutCount - 1);
+            ASSERT_NE(last, nullptr);
+            EXPECT_LE(leftOf(last) + last->width(),
+                      leftOf(title) + title->width() + UiScale::px(20))
+                << "past the panel's right edge";
+            chooser->removeOverlay();
+            delete page_;
+            page_ = nullptr;
+            drainEvents();
+        }
+    }
+    SkinMgr::setSkinIndex(1);
+}
+
+// Escape stores "not full screen" again on a page that is not in full screen: the page stays as
+// it is, with the same caption and top bar (their badges and the maximise state are theirs).
+TEST_F(HomePageTest, AnEscapeOverThePlainPageRebuildsNothing) {
+    HomePage& page = open();
+    const QPointer<CaptionPanel> caption = find<CaptionPanel>("captionPanel");
+    const QPointer<TopPanel> top = find<TopPanel>("topPanel");
+    ASSERT_TRUE(caption && top);
+    for (int esc = 0; esc < 2; ++esc) {
+        SettingData::GetInstance().fullScreen.setValue(false);
+        post(topics::kFullScreen);
+        drainEvents();
+        EXPECT_FALSE(page.isFullScreen());
+        EXPECT_EQ(find<CaptionPanel>("captionPanel"), caption.data()) << esc;
+        EXPECT_EQ(find<TopPanel>("topPanel"), top.data()) << esc;
+    }
 }
 
 // The environment is read once per window start, so each case is its own test.

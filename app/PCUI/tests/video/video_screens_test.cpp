@@ -13,6 +13,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/video_topics.h"
 #include "app/NetModule/tests/net_test_support.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCUI/shell/caption_panel.h"
 #include "app/PCUI/shell/left_panel.h"
@@ -20,7 +21,10 @@
 #include "app/PCUI/video/video_panel.h"
 #include "app/PCUI/video/video_window.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/language_switch.h"
+#include "app/generated/l10n/text_format.h"
 #include "app/generated/own_texts.h"
+#include "app/generated/tests/l10n/screen_language_check.h"
 #include "app/packages/multi_window/data_event.h"
 #include "app/packages/multi_window/multi_window.h"
 #include "engine/core/engine_window.h"
@@ -320,6 +324,53 @@ TEST_F(VideoPanelScreens, LoadsUntilTheCatalogueComesAndShowsThePickedCategory) 
     }
     drainEvents();
     EXPECT_EQ(tapped_, (std::vector<int>{kLeftVideo}));
+}
+
+// The category rows count their videos in the window's language at 100 % and 150 % in either
+// skin; the catalogue's names are the service's and show as they come.
+TEST_F(VideoPanelScreens, TheCategoryRowsCountTheirVideosInTheWindowsLanguage) {
+    int skinWas = 0;
+    {
+        engine::Engine::Scope scope(*engine_);
+        skinWas = SkinMgr::s_iSkinIndex();
+    }
+    fillCatalogue();
+    for (const int language : {0, 1, 2}) {
+        for (const double scale : {1.0, 1.5}) {
+            for (const int skin : {0, 1}) {
+                SCOPED_TRACE(std::to_string(language) + " at " + std::to_string(scale) + " skin " +
+                             std::to_string(skin));
+                VideoPanel* panel = nullptr;
+                {
+                    engine::Engine::Scope scope(*engine_);
+                    intl::applyLanguage(language);
+                    SkinMgr::setSkinIndex(skin);
+                }
+                {
+                    engine::Engine::Scope scope(*engine_);
+                    GlobalStartup::ScopedScale scoped(scale);
+                    panel = new VideoPanel(&engine_->window());
+                    post(topics::kUpateVideo);
+                }
+                const bool loaded = pumpUntil([&] { return !panel->home()->loading(); });
+                engine::Engine::Scope scope(*engine_);
+                EXPECT_TRUE(loaded);
+                QStringList counts;
+                for (const QLabel* label : panel->findChildren<QLabel*>())
+                    counts << label->text();
+                EXPECT_TRUE(counts.contains(intl::formatText(Own().videoCount(), {1})))
+                    << counts.join(QLatin1Char('|')).toStdString();
+                intl::ScreenLanguageCheck check(language);
+                EXPECT_TRUE(check.ready());
+                check.allow({"分析", "K线", "线", "指标"});
+                EXPECT_EQ(check.faults(*panel, "videos"), "");
+                delete panel;
+            }
+        }
+    }
+    engine::Engine::Scope scope(*engine_);
+    SkinMgr::setSkinIndex(skinWas);
+    intl::applyLanguage(1);
 }
 
 // The panel outlives a skin change of the home page: it is drawn again in the new skin on the
