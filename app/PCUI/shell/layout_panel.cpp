@@ -170,8 +170,7 @@ LayoutPanel::LayoutPanel() : BasePageState(this) {
     setObjectName("layoutPanel");
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    // The rows and the window list start under the title, not at the panel's edge.
-    column->setContentsMargins(UiScale::px(SingleBgOptions{}.titlePadding.left()), 0, 0, 0);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(UiScale::px(8));
     const TextStyle& labelStyle = Font::TipFont_DefaultSize_NormalWeight();
     for (const Row& row : rows()) {

@@ -67,7 +67,6 @@
 #include "app/UI/ChartWindow/kline_gesture_widget.h"
 #include "app/UI/ChartWindow/overlay_manager.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_temp_data.h"
-#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/capture_logo.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/shot_widget.h"
@@ -772,47 +771,6 @@ TEST_F(HomePageTest, FullScreenKeepsOnlyTheChartsAndComesBack) {
     drainEvents();
     EXPECT_FALSE(page.isFullScreen());
     EXPECT_NE(find<CaptionPanel>("captionPanel"), nullptr);
-}
-
-// The chooser's rows and its window list start where its title does, at 100 % and 150 % in
-// either skin, and the widest row still ends inside the panel.
-TEST_F(HomePageTest, TheLayoutChoosersRowsStartUnderItsTitle) {
-    for (const double scale : {1.0, 1.5}) {
-        for (const int skin : {0, 1}) {
-            SCOPED_TRACE(std::to_string(scale) + " skin " + std::to_string(skin));
-            SkinMgr::setSkinIndex(skin);
-            GlobalStartup::ScopedScale scoped(scale);
-            open();
-            find<TopPanel>("topPanel")->openLayoutChooser();
-            drainEvents();
-            auto* chooser = engine_->window().findChild<LayoutPanel*>("layoutPanel");
-            ASSERT_NE(chooser, nullptr);
-            const auto leftOf = [&](const QWidget* w) { return w->mapTo(chooser, QPoint()).x(); };
-            auto* title = chooser->findChild<QLabel*>("singleBgTitle");
-            ASSERT_NE(title, nullptr);
-            const auto labels = chooser->findChildren<QLabel*>();
-            const auto labelled = [&](const QString& text) -> QLabel* {
-                for (QLabel* l : labels)
-                    if (l->text() == text) return l;
-                return nullptr;
-            };
-            QLabel* firstRow = labelled(QStringLiteral("1"));
-            QLabel* windows = labelled(S().windowNum());
-            ASSERT_TRUE(firstRow && windows);
-            EXPECT_EQ(leftOf(firstRow), leftOf(title));
-            EXPECT_EQ(leftOf(windows), leftOf(title));
-            QWidget* last = chooser->icon(LayoutPanel::kLayoutCount - 1);
-            ASSERT_NE(last, nullptr);
-            EXPECT_LE(leftOf(last) + last->width(),
-                      leftOf(title) + title->width() + UiScale::px(20))
-                << "past the panel's right edge";
-            chooser->removeOverlay();
-            delete page_;
-            page_ = nullptr;
-            drainEvents();
-        }
-    }
-    SkinMgr::setSkinIndex(1);
 }
 
 // Escape stores "not full screen" again on a page that is not in full screen: the page stays as
