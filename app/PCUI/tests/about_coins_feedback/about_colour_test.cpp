@@ -105,6 +105,62 @@ TEST_F(AboutTest, TheCodesCaptionStandsBelowTheCode) {
     SkinMgr::setSkinIndex(1);
 }
 
+// The box of the pixels a widget paints itself, its children left out.
+QRect paintedBox(QWidget& widget) {
+    QImage shown(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    widget.render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+    QRect box;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (qAlpha(shown.pixel(x, y)) > 0) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The "new" mark follows the version-check text, whose length is its language's and the
+// scale's, and stays whole inside the link.
+TEST_F(AboutTest, TheNewMarkStandsAfterTheVersionCheckText) {
+    const struct {
+        int language;
+        double scale;
+    } cases[] = {{0, 1.0}, {0, 1.5}, {1, 1.0}, {1, 1.5}, {2, 1.0}, {2, 1.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "language " << c.language << " at " << c.scale);
+        AboutPage* page = nullptr;
+        std::optional<GlobalStartup::ScopedScale> scaled;
+        {
+            engine::Engine::Scope scope(*engine_);
+            scaled.emplace(c.scale);
+            SkinMgr::setSkinIndex(0);
+            intl::applyLanguage(c.language);
+            host().resize(1280, 800);
+            host().show();
+            page = AboutPage::open(&host());
+        }
+        engine::testing::wait(400);
+        engine::Engine::Scope scope(*engine_);
+        auto* check = page->findChild<QLabel*>("aboutVersionCheck");
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(check->text(), S().versionCheck());
+        QWidget* mark = page->newMark();
+        const QRect text = paintedBox(*check);
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_FALSE(mark->geometry().intersects(text))
+            << "text " << text.left() << ".." << text.right() << ", mark from "
+            << mark->geometry().left();
+        EXPECT_TRUE(check->rect().contains(mark->geometry())) << "the mark is not cut";
+        const QRect link(check->mapTo(page, QPoint(0, 0)), check->size());
+        EXPECT_TRUE(page->contentGeometry().translated(-page->pos()).contains(link))
+            << "the link inside the page";
+        page->removeOverlay();
+        scaled.reset();
+        engine::testing::drainEvents();
+    }
+    engine::Engine::Scope scope(*engine_);
+    SkinMgr::setSkinIndex(1);
+    intl::applyLanguage(1);
+}
+
 TEST_F(AboutTest, ThePasswordIsASettingAndTwoSwitchesComeBack) {
     engine::Engine::Scope scope(*engine_);
     AboutPage* page = AboutPage::open(&host());
