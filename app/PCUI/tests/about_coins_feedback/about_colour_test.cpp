@@ -120,11 +120,7 @@ QRect paintedBox(QWidget& widget) {
 // The "new" mark follows the version-check text, whose length is its language's and the
 // scale's, and stays whole inside the link.
 TEST_F(AboutTest, TheNewMarkStandsAfterTheVersionCheckText) {
-    const struct {
-        int language;
-        double scale;
-    } cases[] = {{0, 1.0}, {0, 1.5}, {1, 1.0}, {1, 1.5}, {2, 1.0}, {2, 1.5}};
-    for (const auto& c : cases) {
+    for (const quillon::testing::LanguageScale& c : quillon::testing::everyLanguageAndScale()) {
         SCOPED_TRACE(::testing::Message() << "language " << c.language << " at " << c.scale);
         AboutPage* page = nullptr;
         std::optional<GlobalStartup::ScopedScale> scaled;

@@ -21,6 +21,7 @@
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/tools/tools_panel.h"
 #include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/tests/screen_looks.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/language_switch.h"
 #include "app/packages/platform/target_platform.h"
@@ -187,11 +188,7 @@ TEST_F(ToolsPanelTest, EveryRowsTitleFitsItsRow) {
     engine::Engine& window = engine::Engine::requireCurrent();
     window.window().resize(1280, 800);
     window.window().show();
-    const struct {
-        int language;
-        double scale;
-    } cases[] = {{0, 1.0}, {0, 1.5}, {1, 1.0}, {1, 1.5}, {2, 1.0}, {2, 1.5}};
-    for (const auto& c : cases) {
+    for (const quillon::testing::LanguageScale& c : quillon::testing::everyLanguageAndScale()) {
         SCOPED_TRACE(::testing::Message() << "language " << c.language << " at " << c.scale);
         std::optional<GlobalStartup::ScopedScale> scaled(c.scale);
         intl::applyLanguage(c.language);
