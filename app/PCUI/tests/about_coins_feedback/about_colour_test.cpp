@@ -22,7 +22,26 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class AboutTest : public ScreensWindow {};
+class AboutTest : public ScreensWindow {
+  protected:
+    // The page in the middle of the shown window at `scale` (held by `scaled`) in `skin`, and in
+    // `language` when one is given, once its entry has settled.
+    AboutPage* openSettled(std::optional<GlobalStartup::ScopedScale>& scaled, double scale,
+                           int skin, std::optional<int> language = std::nullopt) {
+        AboutPage* page = nullptr;
+        {
+            engine::Engine::Scope scope(*engine_);
+            scaled.emplace(scale);
+            SkinMgr::setSkinIndex(skin);
+            if (language) intl::applyLanguage(*language);
+            host().resize(1280, 800);
+            host().show();
+            page = AboutPage::open(&host());
+        }
+        engine::testing::wait(400);
+        return page;
+    }
+};
 
 TEST_F(AboutTest, TheVersionLineReadsAsTheConfigurationSaysIt) {
     engine::Engine::Scope scope(*engine_);
@@ -77,17 +96,8 @@ TEST_F(AboutTest, TheCodesCaptionStandsBelowTheCode) {
     } cases[] = {{1.0, 0}, {1.0, 1}, {1.5, 0}, {1.5, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.scale << " skin " << c.skin);
-        AboutPage* page = nullptr;
         std::optional<GlobalStartup::ScopedScale> scaled;
-        {
-            engine::Engine::Scope scope(*engine_);
-            scaled.emplace(c.scale);
-            SkinMgr::setSkinIndex(c.skin);
-            host().resize(1280, 800);
-            host().show();
-            page = AboutPage::open(&host());
-        }
-        engine::testing::wait(400);
+        AboutPage* page = openSettled(scaled, c.scale, c.skin);
         engine::Engine::Scope scope(*engine_);
         const auto* code = page->findChild<QWidget*>("aboutDownload");
         const auto* caption = page->findChild<QLabel*>("aboutDownloadCaption");
@@ -122,18 +132,8 @@ QRect paintedBox(QWidget& widget) {
 TEST_F(AboutTest, TheNewMarkStandsAfterTheVersionCheckText) {
     for (const quillon::testing::LanguageScale& c : quillon::testing::everyLanguageAndScale()) {
         SCOPED_TRACE(::testing::Message() << "language " << c.language << " at " << c.scale);
-        AboutPage* page = nullptr;
         std::optional<GlobalStartup::ScopedScale> scaled;
-        {
-            engine::Engine::Scope scope(*engine_);
-            scaled.emplace(c.scale);
-            SkinMgr::setSkinIndex(0);
-            intl::applyLanguage(c.language);
-            host().resize(1280, 800);
-            host().show();
-            page = AboutPage::open(&host());
-        }
-        engine::testing::wait(400);
+        AboutPage* page = openSettled(scaled, c.scale, 0, c.language);
         engine::Engine::Scope scope(*engine_);
         auto* check = page->findChild<QLabel*>("aboutVersionCheck");
         ASSERT_NE(check, nullptr);
