@@ -308,14 +308,16 @@ void AboutPage::build() {
     QLabel* check = link(s.versionCheck(), "aboutVersionCheck", [this] { showUpdateDlg(); });
     links->addStretch(1);
     column->addLayout(links);
-    // The "new" mark sits over the end of the version-check link.
+    // The "new" mark stands just after the version-check text, which is as long as its language
+    // and the scale make it; the link keeps room for both.
     auto* mark = new PanelPicture(32, 12, check);
     mark->setObjectName(QStringLiteral("aboutNewMark"));
     mark->setPackImage("img/new.png");
-    mark->move(UiScale::px(56), UiScale::px(2));
+    const int textEnd = check->fontMetrics().horizontalAdvance(check->text());
+    mark->move(textEnd + UiScale::px(4), UiScale::px(2));
     mark->setVisible(newVersion_);
     newMark_ = mark;
-    check->setMinimumWidth(UiScale::px(56) + mark->width());
+    check->setMinimumWidth(mark->geometry().right() + 1);
 
     version_ = panelText(versionText(), 12, SkinMgr::LightFont());
     version_->setObjectName(QStringLiteral("aboutVersion"));

@@ -28,7 +28,8 @@ class NotifyListPage : public BasePopupPanel, public BasePageState {
     // The panel at the window's right edge under the notice button of `context`'s window.
     static NotifyListPage* open(QWidget* context, QPointF at);
 
-    // "今天 HH:mm" for a time of today, else "MM月dd日 HH:mm"; the store's time text as read.
+    // "今天 HH:mm" for a time of today, else "MM月dd日 HH:mm", in the window's language ("Today
+    // HH:mm", "MM-dd HH:mm" in English); the store's time text as read when it is no time.
     static QString timeText(const std::string& strTime, const QDateTime& now);
     // A picture address on the legacy image host moves to the configured CDN.
     static QString replaceUrl(const QString& address);

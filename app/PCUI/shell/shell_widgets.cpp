@@ -1,10 +1,12 @@
 #include "app/PCUI/shell/shell_widgets.h"
 
+#include <QFontMetrics>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <cmath>
 
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
@@ -98,6 +100,18 @@ TapBox::TapBox(QString text, Look look, std::function<void()> onTap, QWidget* pa
     if (look_.hover) setAttribute(Qt::WA_Hover);
 }
 
+QFont TapBox::textFont() const {
+    QFont font = Font::Font_DefaultSize_NormalWeight().font();
+    font.setPixelSize(UiScale::px(look_.fontSize));
+    return font;
+}
+
+int TapBox::fullWidth() const {
+    double width = 2 * UiScale::pxF(look_.padding);
+    if (look_.glyph) width += UiScale::pxF(look_.glyphSize) + UiScale::pxF(8);
+    return static_cast<int>(std::ceil(width)) + QFontMetrics(textFont()).horizontalAdvance(text_);
+}
+
 void TapBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -123,9 +137,7 @@ void TapBox::paintEvent(QPaintEvent*) {
         p.drawPixmap(QRectF(area.left(), (height() - s) / 2, s, s), icon, icon.rect());
         area.setLeft(area.left() + s + UiScale::pxF(8));
     }
-    QFont font = Font::Font_DefaultSize_NormalWeight().font();
-    font.setPixelSize(UiScale::px(look_.fontSize));
-    p.setFont(font);
+    p.setFont(textFont());
     p.setPen(look_.textColor);
     p.drawText(area, (look_.align | Qt::AlignVCenter).toInt(), text_);
 }

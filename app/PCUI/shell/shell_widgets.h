@@ -76,6 +76,8 @@ class TapBox : public TapWidget {
 
     TapBox(QString text, Look look, std::function<void()> onTap, QWidget* parent = nullptr);
     const QString& text() const { return text_; }
+    // The width that shows the glyph and the whole text with the padding on both sides.
+    int fullWidth() const;
     void setText(QString text) {
         text_ = std::move(text);
         update();
@@ -85,6 +87,8 @@ class TapBox : public TapWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    QFont textFont() const;
+
     QString text_;
     Look look_;
 };

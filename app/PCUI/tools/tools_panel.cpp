@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <span>
 
 #include "app/DataBase/favorites/favorites_data.h"
@@ -141,6 +142,7 @@ void ToolsPanel::rebuild() {
     auto* column = new QVBoxLayout(ground);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    std::vector<TapBox*> boxes;
     for (ToolsTag tag : rows_) {
         if (tag == ToolsTag::Divider) {
             auto* holder = new QWidget();
@@ -162,9 +164,15 @@ void ToolsPanel::rebuild() {
                         .padding = 12},
                        [this, tag] { onPress(tag); });
         box->setObjectName(QStringLiteral("toolsRow%1").arg(static_cast<int>(tag)));
-        box->setFixedSize(UiScale::px(kWidth), UiScale::px(kRowHeight));
         column->addWidget(box);
+        boxes.push_back(box);
     }
+    // The menu is as wide as its longest row needs in the language and at the scale shown.
+    int width = UiScale::px(kWidth);
+    for (const TapBox* box : boxes)
+        width = std::max(width, box->fullWidth());
+    for (TapBox* box : boxes)
+        box->setFixedSize(width, UiScale::px(kRowHeight));
     swapContent(this, previous, createAnimation(ground));
     content_ = previous;
 }

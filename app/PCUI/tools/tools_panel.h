@@ -27,6 +27,7 @@ enum class ToolsTag {
 // tool and the menu goes at once.
 class ToolsPanel : public BasePopupPanel, public BasePageState {
   public:
+    // The narrowest the menu is; a longer row widens every row.
     static constexpr double kWidth = 140;
     static constexpr double kRowHeight = 32;
 

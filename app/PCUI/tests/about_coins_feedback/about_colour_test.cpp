@@ -22,7 +22,26 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class AboutTest : public ScreensWindow {};
+class AboutTest : public ScreensWindow {
+  protected:
+    // The page in the middle of the shown window at `scale` (held by `scaled`) in `skin`, and in
+    // `language` when one is given, once its entry has settled.
+    AboutPage* openSettled(std::optional<GlobalStartup::ScopedScale>& scaled, double scale,
+                           int skin, std::optional<int> language = std::nullopt) {
+        AboutPage* page = nullptr;
+        {
+            engine::Engine::Scope scope(*engine_);
+            scaled.emplace(scale);
+            SkinMgr::setSkinIndex(skin);
+            if (language) intl::applyLanguage(*language);
+            host().resize(1280, 800);
+            host().show();
+            page = AboutPage::open(&host());
+        }
+        engine::testing::wait(400);
+        return page;
+    }
+};
 
 TEST_F(AboutTest, TheVersionLineReadsAsTheConfigurationSaysIt) {
     engine::Engine::Scope scope(*engine_);
@@ -77,17 +96,8 @@ TEST_F(AboutTest, TheCodesCaptionStandsBelowTheCode) {
     } cases[] = {{1.0, 0}, {1.0, 1}, {1.5, 0}, {1.5, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.scale << " skin " << c.skin);
-        AboutPage* page = nullptr;
         std::optional<GlobalStartup::ScopedScale> scaled;
-        {
-            engine::Engine::Scope scope(*engine_);
-            scaled.emplace(c.scale);
-            SkinMgr::setSkinIndex(c.skin);
-            host().resize(1280, 800);
-            host().show();
-            page = AboutPage::open(&host());
-        }
-        engine::testing::wait(400);
+        AboutPage* page = openSettled(scaled, c.scale, c.skin);
         engine::Engine::Scope scope(*engine_);
         const auto* code = page->findChild<QWidget*>("aboutDownload");
         const auto* caption = page->findChild<QLabel*>("aboutDownloadCaption");
@@ -103,6 +113,48 @@ TEST_F(AboutTest, TheCodesCaptionStandsBelowTheCode) {
     }
     engine::Engine::Scope scope(*engine_);
     SkinMgr::setSkinIndex(1);
+}
+
+// The box of the pixels a widget paints itself, its children left out.
+QRect paintedBox(QWidget& widget) {
+    QImage shown(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    widget.render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+    QRect box;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (qAlpha(shown.pixel(x, y)) > 0) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The "new" mark follows the version-check text, whose length is its language's and the
+// scale's, and stays whole inside the link.
+TEST_F(AboutTest, TheNewMarkStandsAfterTheVersionCheckText) {
+    for (const quillon::testing::LanguageScale& c : quillon::testing::everyLanguageAndScale()) {
+        SCOPED_TRACE(::testing::Message() << "language " << c.language << " at " << c.scale);
+        std::optional<GlobalStartup::ScopedScale> scaled;
+        AboutPage* page = openSettled(scaled, c.scale, 0, c.language);
+        engine::Engine::Scope scope(*engine_);
+        auto* check = page->findChild<QLabel*>("aboutVersionCheck");
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(check->text(), S().versionCheck());
+        QWidget* mark = page->newMark();
+        const QRect text = paintedBox(*check);
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_FALSE(mark->geometry().intersects(text))
+            << "text " << text.left() << ".." << text.right() << ", mark from "
+            << mark->geometry().left();
+        EXPECT_TRUE(check->rect().contains(mark->geometry())) << "the mark is not cut";
+        const QRect link(check->mapTo(page, QPoint(0, 0)), check->size());
+        EXPECT_TRUE(page->contentGeometry().translated(-page->pos()).contains(link))
+            << "the link inside the page";
+        page->removeOverlay();
+        scaled.reset();
+        engine::testing::drainEvents();
+    }
+    engine::Engine::Scope scope(*engine_);
+    SkinMgr::setSkinIndex(1);
+    intl::applyLanguage(1);
 }
 
 TEST_F(AboutTest, ThePasswordIsASettingAndTwoSwitchesComeBack) {

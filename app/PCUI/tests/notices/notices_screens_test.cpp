@@ -157,11 +157,21 @@ TEST_F(NoticeScreens, TimesShowTodayOrTheDayWithoutTheYear) {
         const char* strTime;
         const char* shown;
     };
+    // Today is the calendar day of `now` (its first minute is, the day before's last is not);
+    // another day shows without its year; a text that is no time shows as it came.
     const Case cases[] = {
-        {1, "2026/12/17 09:05:00", "今天 09:05"},     {1, "2025/03/03 14:30:00", "03月03日 14:30"},
-        {1, "2026/12/16 23:59:59", "12月16日 23:59"}, {1, "garbage", "garbage"},
-        {0, "2026/12/17 09:05:00", "Today 09:05"},    {0, "2025/03/03 14:30:00", "03-03 14:30"},
-        {2, "2026/12/17 09:05:00", "今天 09:05"},     {2, "2026/12/16 23:59:59", "12月16日 23:59"},
+        {1, "2026/12/17 09:05:00", "今天 09:05"},
+        {1, "2025/03/03 14:30:00", "03月03日 14:30"},
+        {1, "2026/12/16 23:59:59", "12月16日 23:59"},
+        {1, "garbage", "garbage"},
+        {0, "2026/12/17 09:05:00", "Today 09:05"},
+        {0, "2026/12/17 00:00:00", "Today 00:00"},
+        {0, "2026/12/16 23:59:59", "12-16 23:59"},
+        {0, "2025/03/03 14:30:00", "03-03 14:30"},
+        {0, "garbage", "garbage"},
+        {2, "2026/12/17 09:05:00", "今天 09:05"},
+        {2, "2026/12/16 23:59:59", "12月16日 23:59"},
+        {2, "2025/03/03 14:30:00", "03月03日 14:30"},
     };
     engine::Engine::Scope scope(*engine_);
     for (const Case& c : cases) {

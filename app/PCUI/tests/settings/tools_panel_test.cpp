@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -14,9 +16,14 @@
 #include "app/DataBase/settings/shortcut_data.h"
 #include "app/NetModule/tests/net_test_support.h"
 #include "app/PCData/global_processes.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCUI/home/home_root.h"
+#include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/tools/tools_panel.h"
+#include "app/UI/common/basics/ui_scale.h"
+#include "app/UI/common/tests/screen_looks.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/language_switch.h"
 #include "app/packages/platform/target_platform.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
@@ -171,6 +178,48 @@ TEST_F(ToolsPanelTest, ARowStartsItsProgramAndTheMenuGoesButAVisitorKeepsIt) {
         settle();
     }
     GlobalProcesses::setProgramStarter({});
+    TargetPlatform::GetInstance().setKind(TargetPlatform::compiledKind());
+}
+
+// Every row shows its whole title in each language at either scale: the menu is as wide as its
+// longest row, grows to the left of the button and stays in the window.
+TEST_F(ToolsPanelTest, EveryRowsTitleFitsItsRow) {
+    TargetPlatform::GetInstance().setKind(Kind::linux);
+    engine::Engine& window = engine::Engine::requireCurrent();
+    window.window().resize(1280, 800);
+    window.window().show();
+    for (const quillon::testing::LanguageScale& c : quillon::testing::everyLanguageAndScale()) {
+        SCOPED_TRACE(::testing::Message() << "language " << c.language << " at " << c.scale);
+        std::optional<GlobalStartup::ScopedScale> scaled(c.scale);
+        intl::applyLanguage(c.language);
+        QPointer<ToolsPanel> tools = new ToolsPanel();
+        tools->show(&window.window(), {1270, 770}, 0, 0, BasePopupPanel::kTopLeft);
+        scope_.reset();
+        engine::testing::wait(400);
+        scope_.emplace(window);
+        ASSERT_TRUE(tools);
+        const QRect menu = tools->contentGeometry();
+        EXPECT_TRUE(window.window().rect().contains(menu));
+        // TapBox has no meta-object of its own: picked out by the rows' names.
+        std::vector<TapBox*> rows;
+        for (QWidget* w : tools->findChildren<QWidget*>(QRegularExpression("^toolsRow")))
+            if (auto* row = dynamic_cast<TapBox*>(w)) rows.push_back(row);
+        ASSERT_EQ(rows.size(), 8u);
+        // The rows' text is the default face at 13, with 12 of room on either side.
+        QFont font = Font::Font_DefaultSize_NormalWeight().font();
+        font.setPixelSize(UiScale::px(13));
+        const QFontMetrics metrics(font);
+        for (TapBox* row : rows) {
+            EXPECT_LE(metrics.horizontalAdvance(row->text()) + 2 * UiScale::px(12), row->width())
+                << row->text().toStdString() << " in a row of " << row->width();
+            const QRect placed(row->mapTo(tools->window(), QPoint(0, 0)), row->size());
+            EXPECT_TRUE(menu.contains(placed)) << row->text().toStdString();
+        }
+        tools->removeOverlay();
+        delete tools;
+        scaled.reset();
+    }
+    intl::applyLanguage(1);
     TargetPlatform::GetInstance().setKind(TargetPlatform::compiledKind());
 }
 

@@ -36,6 +36,20 @@ inline std::vector<ScreenLook> everyScreenLook() {
     return looks;
 }
 
+// The three languages at 100 % and 150 %: for a screen's geometry, which the skin does not change.
+struct LanguageScale {
+    int language;  // as the setting numbers it
+    double scale;
+};
+
+inline std::vector<LanguageScale> everyLanguageAndScale() {
+    std::vector<LanguageScale> looks;
+    for (const int language : {0, 1, 2})
+        for (const double scale : {1.0, 1.5})
+            looks.push_back({language, scale});
+    return looks;
+}
+
 // Puts a look in force, with the window's scope open, until it goes (the scope open again); then
 // the scale is the one before and the skin and the language are those `restore` names. The
 // test's failures meanwhile name the look.
