@@ -673,8 +673,9 @@ TEST_F(FuturesOrderBooks, TransferRefusalsAndOrderFailuresReadInTheWindowsLangua
             c.act();
             const std::string shown = shown_->last();
             trading_test::expectShownIn(check, language, shown, c.simplified);
-            if (std::string_view(c.simplified).ends_with(kPeer))
+            if (std::string_view(c.simplified).ends_with(kPeer)) {
                 EXPECT_NE(shown.find(kPeer), std::string::npos) << "the gateway's reason is kept";
+            }
         }
     });
     EXPECT_TRUE(sent_->orders.empty());
