@@ -347,8 +347,9 @@ TEST_F(ChartFloatPanelTest, AWindowClosedAsSoonAsItOpensLeavesTheMainWindowsList
             ASSERT_TRUE(opened.ok() && opened.value());
             Engine* chart = engineOf("chart2");
             ASSERT_NE(chart, nullptr);
-            if (at != CloseAt::opened)
+            if (at != CloseAt::opened) {
                 ASSERT_TRUE(pumpUntil([&] { return rootOf(*chart) != nullptr; }));
+            }
             if (at == CloseAt::firstFrame) engine::testing::deliverPending();
             chart->close();
             ASSERT_TRUE(pumpUntil([&] { return windowInMain() == nullptr; }, 2000ms))

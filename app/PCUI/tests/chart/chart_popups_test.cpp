@@ -163,9 +163,10 @@ TEST_F(ChartPopupsTest, TheAlertCardReadsInTheWindowsLanguage) {
                 WarnTipDialog dialog(warn, host_);
                 dialog.show();
                 EXPECT_EQ(check.faults(dialog, "alert card"), "");
-                if (type == WarnType::eWarnType_more)
+                if (type == WarnType::eWarnType_more) {
                     EXPECT_TRUE(dialog.warnText().endsWith(QStringLiteral(" >= 1900.00")))
                         << dialog.warnText().toStdString();
+                }
             }
         });
 }
