@@ -1,10 +1,12 @@
 #include "app/PCUI/chart/popups/chart_menu_panel.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "app/DataBase/account/user_data.h"
@@ -64,12 +66,34 @@ void paintCheck(QPainter& p, const QRectF& box, bool on) {
                       on ? SkinMgr::Orange() : SkinMgr::TipFont());
 }
 
+// The room a row's parts other than its text take: the check mark's inset, the mark, the gap
+// and, at the far end, the arrow with the same inset.
+double rowPadding() {
+    return UiScale::pxF(12 + kCheckSize + kGap + kCheckSize + 12);
+}
+
+// The room of a sub-item's parts other than its text: the inset, the mark with its gap when it
+// has one, and the end margin.
+double subPadding(const Menu& item) {
+    return UiScale::pxF(12 + (item.bCheck ? kCheckSize + kGap : 0) + 8);
+}
+
+// 180 at the scale, or wider where a text of the window's language needs more, so that no text
+// is cut.
+int fittedWidth(double widestNeed) {
+    return std::max(UiScale::px(ChartMenuPanel::kRowWidth),
+                    static_cast<int>(std::ceil(widestNeed)) + 1);
+}
+
+int textAdvance(const QString& text) {
+    return QFontMetrics(Font::Font_DefaultSize_NormalWeight().font()).horizontalAdvance(text);
+}
+
 // The column of rows: the panel colour inside a 1-pixel frame, rows 1 pixel in from it.
 class MenuFrame final : public QWidget {
   public:
-    MenuFrame(QWidget* parent, int rows) : QWidget(parent) {
-        setFixedSize(UiScale::px(ChartMenuPanel::kRowWidth) + 2,
-                     UiScale::px(ChartMenuPanel::kRowHeight * rows) + 2);
+    MenuFrame(QWidget* parent, int rows, int width) : QWidget(parent) {
+        setFixedSize(width + 2, UiScale::px(ChartMenuPanel::kRowHeight * rows) + 2);
     }
 
   protected:
@@ -87,10 +111,10 @@ class MenuFrame final : public QWidget {
 // pointer.
 class ChartMenuPanel::Row : public ChartHoverBox {
   public:
-    Row(ChartMenuPanel* menu, int index)
+    Row(ChartMenuPanel* menu, int index, int width)
         : ChartHoverBox([menu, index] { menu->onTapRow(index); }), menu_(menu), index_(index) {
         setObjectName(QStringLiteral("chartMenuRow%1").arg(index));
-        setFixedSize(UiScale::size(kRowWidth, kRowHeight));
+        setFixedSize(width, UiScale::px(kRowHeight));
     }
 
   protected:
@@ -130,10 +154,10 @@ class ChartMenuPanel::Row : public ChartHoverBox {
 // cannot be chosen.
 class ChartMenuPanel::SubItem : public QWidget {
   public:
-    SubItem(ChartMenuPanel* menu, Menu item, int index)
+    SubItem(ChartMenuPanel* menu, Menu item, int index, int width)
         : menu_(menu), item_(std::move(item)), index_(index) {
         setObjectName(QStringLiteral("chartMenuSubItem%1").arg(index));
-        setFixedSize(UiScale::size(kRowWidth, kRowHeight));
+        setFixedSize(width, UiScale::px(kRowHeight));
         if (item_.bEnable) setCursor(Qt::PointingHandCursor);
     }
 
@@ -178,18 +202,20 @@ class ChartMenuPanel::SubItem : public QWidget {
     bool hover_ = false;
 };
 
-QPointF ChartMenuPanel::menuCorner(QPointF anchor, QSizeF window, int rows, double scale) {
+QPointF ChartMenuPanel::menuCorner(QPointF anchor, QSizeF window, int rows, double scale,
+                                   double width) {
     const double h = (kRowHeight * rows + 2) * scale;
-    const double w = kRowWidth * scale;
+    const double w = width * scale;
     const double top = anchor.y() + h > window.height() ? window.height() - h : anchor.y();
     const double left = anchor.x() + w > window.width() ? anchor.x() - w : anchor.x();
     return {left, top};
 }
 
 QPointF ChartMenuPanel::subListCorner(QPointF anchor, QPointF menu, QSizeF window, int row,
-                                      double scale) {
-    const double w = kRowWidth * scale;
-    const double left = anchor.x() + 2 * w > window.width() ? menu.x() - w : menu.x() + w;
+                                      double scale, double menuWidth, double subWidth) {
+    const double rows = menuWidth * scale;
+    const double sub = subWidth * scale;
+    const double left = anchor.x() + rows + sub > window.width() ? menu.x() - sub : menu.x() + rows;
     return {left, menu.y() + kRowHeight * row * scale};
 }
 
@@ -201,13 +227,17 @@ ChartMenuPanel::ChartMenuPanel(KLineParse& chart, QPointF anchor, QWidget* conte
       context_(context) {
     setObjectName(QStringLiteral("chartMenuPanel"));
     buildRows();
-    column_ = new MenuFrame(this, static_cast<int>(vtData_.size()));
+    double widest = 0;
+    for (const ChartMenuItemData& row : vtData_)
+        widest = std::max(widest, textAdvance(row.strLabel) + rowPadding());
+    rowWidth_ = fittedWidth(widest);
+    column_ = new MenuFrame(this, static_cast<int>(vtData_.size()), rowWidth_);
     column_->setObjectName(QStringLiteral("chartMenuColumn"));
     auto* rowsLayout = new QVBoxLayout(column_);
     rowsLayout->setContentsMargins(1, 1, 1, 1);
     rowsLayout->setSpacing(0);
     for (std::size_t i = 0; i < vtData_.size(); ++i) {
-        auto* row = new Row(this, static_cast<int>(i));
+        auto* row = new Row(this, static_cast<int>(i), rowWidth_);
         rows_.push_back(row);
         rowsLayout->addWidget(row);
     }
@@ -266,8 +296,9 @@ QPoint ChartMenuPanel::keptInside(QPointF windowPos, QSize size) const {
 }
 
 void ChartMenuPanel::placeRows() {
+    const double scale = GlobalStartup::sGlobalScale();
     const QPointF corner = menuCorner(ptAnchor, windowSize(), static_cast<int>(vtData_.size()),
-                                      GlobalStartup::sGlobalScale());
+                                      scale, rowWidth_ / scale);
     const QPoint local = keptInside(corner, column_->size());
     const QPointF moved = QPointF(local) - toLocal(corner);
     fLeft_ = corner.x() + moved.x();
@@ -306,18 +337,23 @@ void ChartMenuPanel::buildSubList() {
     if (!pOpenItem_ || pOpenItem_->vtMenu.empty()) return;
     const int b = static_cast<int>(pOpenItem_ - vtData_.data());
     const int m = static_cast<int>(pOpenItem_->vtMenu.size());
-    subList_ = new MenuFrame(this, m);
+    double widest = 0;
+    for (const Menu& item : pOpenItem_->vtMenu)
+        widest = std::max(widest, textAdvance(item.strLabel) + subPadding(item));
+    const int width = fittedWidth(widest);
+    subList_ = new MenuFrame(this, m, width);
     subList_->setObjectName(QStringLiteral("chartMenuSubList"));
     auto* layout = new QVBoxLayout(subList_);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     for (int i = 0; i < m; ++i) {
-        auto* item = new SubItem(this, pOpenItem_->vtMenu[static_cast<std::size_t>(i)], i);
+        auto* item = new SubItem(this, pOpenItem_->vtMenu[static_cast<std::size_t>(i)], i, width);
         subItems_.push_back(item);
         layout->addWidget(item);
     }
-    const QPointF corner = subListCorner(ptAnchor, QPointF(fLeft_, fTop_), windowSize(), b,
-                                         GlobalStartup::sGlobalScale());
+    const double scale = GlobalStartup::sGlobalScale();
+    const QPointF corner = subListCorner(ptAnchor, QPointF(fLeft_, fTop_), windowSize(), b, scale,
+                                         rowWidth_ / scale, width / scale);
     subList_->move(keptInside(corner, subList_->size()));
     subList_->show();
     subList_->raise();

@@ -48,12 +48,13 @@ class ChartMenuPanel : public BasePopupPanel, public BasePageState {
     static constexpr int kMaxOverlays = 2;
     static constexpr std::size_t kMaxWarns = 100;
 
-    // The rows' top-left corner for an anchor in a window, rows, UI scale: kept inside the
-    // window's right and bottom edges with the scaled sizes.
-    static QPointF menuCorner(QPointF anchor, QSizeF window, int rows, double scale);
-    // The sub-list's top-left corner beside row `row`.
-    static QPointF subListCorner(QPointF anchor, QPointF menu, QSizeF window, int row,
-                                 double scale);
+    // The rows' top-left corner for an anchor in a window, rows, UI scale and the rows' width
+    // (unscaled): kept inside the window's right and bottom edges with the scaled sizes.
+    static QPointF menuCorner(QPointF anchor, QSizeF window, int rows, double scale,
+                              double width = kRowWidth);
+    // The sub-list's top-left corner beside row `row`, for the rows' and the sub-list's widths.
+    static QPointF subListCorner(QPointF anchor, QPointF menu, QSizeF window, int row, double scale,
+                                 double menuWidth = kRowWidth, double subWidth = kRowWidth);
 
     // `context` is the chart body the menu was opened from.
     ChartMenuPanel(KLineParse& chart, QPointF anchor, QWidget* context);
@@ -116,6 +117,8 @@ class ChartMenuPanel : public BasePopupPanel, public BasePageState {
     QWidget* subList_ = nullptr;
     std::vector<QWidget*> rows_;
     std::vector<QWidget*> subItems_;
+    // The rows' width in pixels: 180 at the scale, or the longest text's room.
+    int rowWidth_ = 0;
 };
 
 }  // namespace quillon

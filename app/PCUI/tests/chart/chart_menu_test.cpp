@@ -4,6 +4,8 @@
 
 #include "app/DataBase/account/user_data.h"
 #include "app/PCData/config.h"
+#include "app/PCData/font.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCData/remind_data.h"
 #include "app/PCUI/chart/popups/chart_jump_time.h"
 #include "app/PCUI/chart/popups/chart_menu_panel.h"
@@ -28,6 +30,7 @@ TEST(ChartMenuPlacement, StaysInsideTheWindowWithTheScaledSizes) {
         int rows;
         double scale;
         QPointF menu;
+        double width = ChartMenuPanel::kRowWidth;
     };
     const Case cases[] = {
         {"room to the right and below", {500, 100}, 15, 1.0, {500, 100}},
@@ -38,11 +41,14 @@ TEST(ChartMenuPlacement, StaysInsideTheWindowWithTheScaledSizes) {
         {"150 %: the scaled height decides", {300, 100}, 15, 1.5, {300, 32}},
         {"200 %", {850, 50}, 10, 2.0, {490, 50}},
         {"200 %: 12 rows from 200 move up", {100, 200}, 12, 2.0, {100, 800 - 410 * 2.0}},
+        // Rows widened to 240 for a long text no longer fit right of 800.
+        {"a widened menu opens to the left", {800, 100}, 10, 1.0, {560, 100}, 240},
+        {"a widened menu at 150 %", {700, 100}, 10, 1.5, {340, 100}, 240},
     };
     for (const Case& c : cases) {
-        const QPointF at = ChartMenuPanel::menuCorner(c.anchor, window, c.rows, c.scale);
+        const QPointF at = ChartMenuPanel::menuCorner(c.anchor, window, c.rows, c.scale, c.width);
         EXPECT_EQ(at, c.menu) << c.what;
-        const double w = ChartMenuPanel::kRowWidth * c.scale;
+        const double w = c.width * c.scale;
         const double h = (ChartMenuPanel::kRowHeight * c.rows + 2) * c.scale;
         EXPECT_LE(at.x() + w, window.width()) << c.what;
         EXPECT_LE(at.y() + h, window.height()) << c.what;
@@ -57,6 +63,8 @@ TEST(ChartMenuPlacement, TheSubListOpensBesideTheMenuOnTheSideWithRoom) {
         int row;
         double scale;
         QPointF sub;
+        double rows = ChartMenuPanel::kRowWidth;
+        double subWidth = ChartMenuPanel::kRowWidth;
     };
     const Case cases[] = {
         {"500 from the right edge: to the right", {500, 100}, 4, 1.0, {680, 236}},
@@ -64,10 +72,21 @@ TEST(ChartMenuPlacement, TheSubListOpensBesideTheMenuOnTheSideWithRoom) {
         {"150 %: to the left once 540 do not fit", {500, 100}, 2, 1.5, {230, 202}},
         // 12 rows at 200 % are taller than the window: the menu starts above it.
         {"200 %: to the right", {100, 100}, 1, 2.0, {460, 48}},
+        // Each list takes its own width: 500 + 240 + 300 passes the edge, 400 + 540 does not.
+        {"wide lists: to the left by the sub-list's width",
+         {500, 100},
+         0,
+         1.0,
+         {200, 100},
+         240,
+         300},
+        {"wide lists: to the right of the wide rows", {400, 100}, 0, 1.0, {640, 100}, 240, 300},
     };
     for (const Case& c : cases) {
-        const QPointF menu = ChartMenuPanel::menuCorner(c.anchor, window, 12, c.scale);
-        EXPECT_EQ(ChartMenuPanel::subListCorner(c.anchor, menu, window, c.row, c.scale), c.sub)
+        const QPointF menu = ChartMenuPanel::menuCorner(c.anchor, window, 12, c.scale, c.rows);
+        EXPECT_EQ(ChartMenuPanel::subListCorner(c.anchor, menu, window, c.row, c.scale, c.rows,
+                                                c.subWidth),
+                  c.sub)
             << c.what;
     }
 }
@@ -285,6 +304,60 @@ TEST_F(ChartMenuTest, TheRowsSubListsAndNotesReadInTheWindowsLanguage) {
             EXPECT_EQ(check.faults({QString::fromStdString(notes.values[0]->strMsg)}, "note"), "");
             closeMenus();
         });
+    Config::GetInstance().mergeDownloaded({{"isInnerUse", false}});
+}
+
+// In every language at 100 % and 150 % each row and each sub-item is as wide as its text with
+// the mark, the gap and the arrow beside it (English runs longer than 180); a sub-list stands
+// clear of the rows and the rows end inside the window.
+TEST_F(ChartMenuTest, EveryRowAndSubItemHoldsItsWholeTextInEveryLanguageAndScale) {
+    Config::GetInstance().mergeDownloaded({{"isInnerUse", true}});
+    UserData::GetInstance().setIsVisitor(false);
+    engine::PortRegistry::current().install<ChartTradeActions>(std::make_shared<TradingOn>());
+    struct Case {
+        int language;
+        double scale;
+    };
+    const Case cases[] = {{0, 1.0}, {0, 1.5}, {1, 1.0}, {1, 1.5}, {2, 1.0}, {2, 1.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "language " << c.language << " at " << c.scale);
+        intl::applyLanguage(c.language);
+        run();
+        const GlobalStartup::ScopedScale scaled(c.scale);
+        ChartMenuPanel* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        const QFontMetrics metrics(Font::Font_DefaultSize_NormalWeight().font());
+        // Mark, gap and arrow with their insets; a sub-item has its mark only when it is checked.
+        const double rowParts = (12 + 16 + 6 + 16 + 12) * c.scale;
+        const QRect window = engine_->window().rect();
+        const QRect column(menu->column()->mapTo(&engine_->window(), QPoint()),
+                           menu->column()->size());
+        // Widened, the rows still end inside the window (17 rows at 150 % are taller than it).
+        EXPECT_LE(column.right(), window.right()) << column.width();
+        for (std::size_t i = 0; i < menu->vtData().size(); ++i) {
+            const ChartMenuItemData& data = menu->vtData()[i];
+            const QWidget* row = menu->rowWidget(static_cast<int>(i));
+            EXPECT_GE(row->width(), metrics.horizontalAdvance(data.strLabel) + rowParts)
+                << data.strLabel.toStdString();
+            if (data.vtMenu.empty()) continue;
+            hover(menu->rowWidget(static_cast<int>(i)));
+            ASSERT_NE(menu->subList(), nullptr);
+            const QRect sub = menu->subList()->geometry();
+            // The two frames share their one-pixel edge, no more.
+            EXPECT_LE(sub.intersected(menu->column()->geometry()).width(), 2)
+                << data.strLabel.toStdString();
+            for (std::size_t k = 0; k < data.vtMenu.size(); ++k) {
+                const Menu& item = data.vtMenu[k];
+                const double parts = (12 + (item.bCheck ? 16 + 6 : 0) + 8) * c.scale;
+                EXPECT_GE(menu->subItemWidget(static_cast<int>(k))->width(),
+                          metrics.horizontalAdvance(item.strLabel) + parts)
+                    << item.strLabel.toStdString();
+            }
+        }
+        closeMenus();
+    }
+    intl::applyLanguage(1);
+    run();
     Config::GetInstance().mergeDownloaded({{"isInnerUse", false}});
 }
 

@@ -211,6 +211,52 @@ TEST_F(FuturesScreens, TheNoticeAndTheLoginFormReadInTheWindowsLanguage) {
     S::load(intl::supportedLocales()[1]);
 }
 
+// The scan icon's sweeping line runs behind the small code and no wider than it, in both skins
+// at 100 % and 150 %: at the line's height the icon's outer columns keep the form's ground, as
+// a line struck through the icon would not.
+TEST_F(FuturesScreens, TheScanLineStaysWithinTheCodeOfTheScanIcon) {
+    {
+        engine::Engine::Scope scope(window());
+        ImageMgr::load([](bool loaded) { EXPECT_TRUE(loaded); });
+    }
+    engine::testing::drainEvents();
+    struct Case {
+        double scale;
+        int skin;
+    };
+    for (const Case c : {Case{1.0, 0}, Case{1.0, 1}, Case{1.5, 0}, Case{1.5, 1}}) {
+        SCOPED_TRACE(::testing::Message() << c.scale << " in skin " << c.skin);
+        engine::Engine::Scope scope(window());
+        SkinMgr::setSkinIndex(c.skin);
+        const GlobalStartup::ScopedScale scaled(c.scale);
+        window().window().resize(1280, 800);
+        window().window().show();
+        auto* form = new DaraDedovPanel(&window().window());
+        form->show();
+        engine::testing::drainEvents();
+        ScanCodeIcon* scan = form->scanIcon();
+        const QPoint at = scan->mapTo(form, QPoint());
+        // One pixel of ground on either side of the icon, at the line's height.
+        const QImage shot =
+            form->grab(QRect(at - QPoint(1, 0), scan->size() + QSize(2, 0))).toImage();
+        const int y = static_cast<int>(UiScale::pxF(scan->currentLineY()));
+        const QColor ground = shot.pixelColor(0, y);
+        EXPECT_NE(ground, SkinMgr::Font());
+        EXPECT_EQ(shot.pixelColor(1, y), ground) << "left edge at " << y;
+        EXPECT_EQ(shot.pixelColor(shot.width() - 2, y), ground) << "right edge at " << y;
+        // The code itself does show.
+        bool ink = false;
+        for (int x = 1; x < shot.width() - 1 && !ink; ++x)
+            for (int row = 0; row < shot.height() && !ink; ++row)
+                ink = std::abs(shot.pixelColor(x, row).lightness() - SkinMgr::Font().lightness()) <
+                      24;
+        EXPECT_TRUE(ink);
+        delete form;
+    }
+    engine::Engine::Scope scope(window());
+    SkinMgr::setSkinIndex(0);
+}
+
 TEST_F(FuturesScreens, TheBrokerMenuShowsTheIconsARemoteOneOnceItArrives) {
     QByteArray png;
     {

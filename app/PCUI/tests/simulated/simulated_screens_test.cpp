@@ -262,6 +262,48 @@ TEST_F(SimulatedScreens, AnAccountNotOpenedShowsItsCardAndOpensFromIt) {
     EXPECT_EQ(CustomToast::current()->text(), S().requestMontyTips());
 }
 
+// The words of the empty table stand out from its ground in both skins, for an account not
+// yet opened as for one without orders.
+TEST_F(SimulatedScreens, TheEmptyTablesWordsReadOnItsGroundInBothSkins) {
+    const auto lightness = [](const QColor& c) { return static_cast<double>(c.lightnessF()); };
+    struct Case {
+        int skin;
+        bool opened;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{0, true}, Case{1, true}}) {
+        SCOPED_TRACE(::testing::Message() << "skin " << c.skin << (c.opened ? " opened" : ""));
+        SkinMgr::setSkinIndex(c.skin);
+        S::load(intl::supportedLocales()[0]);
+        auto& accounts = SimulatedManager::GetInstance().arrStockAccount;
+        if (c.opened)
+            accounts[kFn] = "12.FnFut";
+        else
+            accounts.erase(kFn);
+        SimulatedOrderPanel table(kFn, false, &root());
+        table.resize(800, 200);
+        table.show();
+        pump();
+        ASSERT_NE(table.emptyContent(), nullptr);
+        const QString words =
+            c.opened ? S().phone_order_empty_tips() : S().SimulatedAccountTips_3();
+        QLabel* tip = nullptr;
+        for (QLabel* label : table.emptyContent()->findChildren<QLabel*>())
+            if (label->text() == words) tip = label;
+        ASSERT_NE(tip, nullptr) << words.toStdString();
+        const QImage shot = table.emptyContent()->grab(tip->geometry()).toImage();
+        const QColor ground = SkinMgr::Panel();
+        double farthest = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                farthest = std::max(farthest,
+                                    std::abs(lightness(shot.pixelColor(x, y)) - lightness(ground)));
+        EXPECT_GE(farthest, 0.35) << words.toStdString();
+    }
+    SkinMgr::setSkinIndex(0);
+    SimulatedManager::GetInstance().arrStockAccount.erase(kFn);
+    S::load(intl::supportedLocales()[1]);
+}
+
 TEST_F(SimulatedScreens, OpenAndPendingOrdersAndTheirConfirmations) {
     report("F1", '2', 'B');
     report("P1", '0', 'S');

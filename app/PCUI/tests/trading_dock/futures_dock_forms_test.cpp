@@ -543,23 +543,32 @@ TEST_F(DockForms, InEnglishTheBarButtonsAndThePriceHintsReadWhole) {
     }
 }
 
-// In English the order form's limit line keeps both limit prices whole on its one line; the
-// per-lot and margin tip beside it gives way, cut with "…" and whole in its tooltip.
-TEST_F(DockForms, InEnglishTheLimitPricesReadWholeBesideTheUnitTip) {
+// In every language at either scale the order form's limit line keeps both limit prices whole;
+// the per-lot and margin tip stands beside them where it fits there whole, and under them,
+// right-aligned and whole, where it does not (English). The buttons' hints stay inside
+// the form either way.
+TEST_F(DockForms, TheLimitPricesAndTheUnitTipReadWholeInEveryLanguage) {
     StockInfo* sugar = nullptr;
     {
         engine::Engine::Scope scope(window());
         sugar = &czc("SR409", {.main = true});
         withLimitsAndUnit(*sugar, 7130, 5834);
     }
-    for (const double scale : {1.0, 1.5}) {
-        SCOPED_TRACE(scale);
+    struct Case {
+        int language;
+        double scale;
+        bool below;
+    };
+    const Case cases[] = {{0, 1.0, true},  {0, 1.5, true},  {1, 1.0, false},
+                          {1, 1.5, false}, {2, 1.0, false}, {2, 1.5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "language " << c.language << " at " << c.scale);
         engine::Engine::Scope scope(window());
-        intl::applyLanguage(0);
-        GlobalStartup::ScopedScale scaled(scale);
+        intl::applyLanguage(c.language);
+        GlobalStartup::ScopedScale scaled(c.scale);
         window().window().show();
         FuturePanel dock(&window().window());
-        dock.resize(static_cast<int>(1280 * scale), static_cast<int>(262 * scale));
+        dock.resize(static_cast<int>(1280 * c.scale), static_cast<int>(262 * c.scale));
         dock.show();
         engine::testing::drainEvents();
         FuturesOrderPanel* form = orderForm(dock);
@@ -570,18 +579,23 @@ TEST_F(DockForms, InEnglishTheLimitPricesReadWholeBesideTheUnitTip) {
         EXPECT_GE(limits->width(), limits->sizeHint().width());
         FutuElidedLabel* unit = form->unitTips();
         const QString whole = unit->wholeText();
-        ASSERT_TRUE(whole.contains("per lot") && whole.contains("CNY")) << whole.toStdString();
-        // Side by side on the line, inside the form.
-        EXPECT_LE(limits->geometry().right(), unit->geometry().left());
+        ASSERT_TRUE(whole.contains("10")) << whole.toStdString();
+        EXPECT_EQ(unit->text(), whole);
+        EXPECT_GE(unit->width(), QFontMetrics(unit->font()).horizontalAdvance(whole));
+        EXPECT_TRUE(unit->toolTip().isEmpty());
         EXPECT_LE(unit->geometry().right(), form->width());
-        EXPECT_EQ(limits->geometry().center().y(), unit->geometry().center().y());
-        const bool fits = unit->width() >= QFontMetrics(unit->font()).horizontalAdvance(whole);
-        EXPECT_EQ(unit->text() == whole, fits) << unit->text().toStdString();
-        if (fits) continue;
-        EXPECT_TRUE(unit->text().endsWith(QStringLiteral("…"))) << unit->text().toStdString();
-        EXPECT_LE(QFontMetrics(unit->font()).horizontalAdvance(unit->text()), unit->width());
-        EXPECT_EQ(unit->toolTip(), whole);
+        if (c.below) {
+            EXPECT_GE(unit->geometry().top(), limits->geometry().bottom());
+            EXPECT_GE(unit->geometry().right(), limits->geometry().right());
+        } else {
+            EXPECT_LE(limits->geometry().right(), unit->geometry().left());
+            EXPECT_EQ(limits->geometry().center().y(), unit->geometry().center().y());
+        }
+        const QRect hint(form->closeHint()->mapTo(form, QPoint()), form->closeHint()->size());
+        EXPECT_LE(hint.bottom(), form->height());
     }
+    engine::Engine::Scope scope(window());
+    intl::applyLanguage(1);
 }
 
 // In English the stop-loss opening form's four hints read whole at either scale: the columns

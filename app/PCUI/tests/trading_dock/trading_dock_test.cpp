@@ -172,6 +172,39 @@ TEST_F(TradingDock, ColumnsFitTheWidthLeftByTheFormsAndTheToolbarAtEveryScale) {
     delete toolbar;
 }
 
+// Every column title reads whole in every language at 100 % and 150 %: a title longer than its
+// column's width ("Profit difference") widens the column, and the table scrolls sideways.
+TEST_F(TradingDock, EveryColumnTitleReadsWholeInEveryLanguageAndScale) {
+    struct Case {
+        std::size_t locale;
+        double scale;
+    };
+    const Case cases[] = {{0, 1.0}, {0, 1.5}, {1, 1.0}, {1, 1.5}, {2, 1.0}, {2, 1.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "locale " << c.locale << " at " << c.scale);
+        engine::Engine::Scope scope(window());
+        S::load(intl::supportedLocales()[c.locale]);
+        GlobalStartup::ScopedScale scaled(c.scale);
+        FutuPositionPanel table(&window().window());
+        table.resize(static_cast<int>(1100 * c.scale), 200);
+        table.show();
+        table.changeContentWidthArr();
+        const QHeaderView* header = table.view()->horizontalHeader();
+        const QFontMetrics metrics(header->font());
+        const int columns = table.view()->model()->columnCount();
+        for (int column = 0; column < columns; ++column) {
+            const QString title =
+                table.view()->model()->headerData(column, Qt::Horizontal).toString();
+            // The outer columns keep 15 off the table's edge.
+            const int inset = column == 0 || column == columns - 1 ? UiScale::px(15) : 0;
+            EXPECT_GE(table.view()->columnWidth(column), metrics.horizontalAdvance(title) + inset)
+                << title.toStdString();
+        }
+    }
+    engine::Engine::Scope scope(window());
+    S::load(intl::supportedLocales()[1]);
+}
+
 TEST_F(TradingDock, AnEmptyTableShowsTheSkinsEmptyPictureAndNoOrdersUnderItsHeader) {
     engine::Engine::Scope scope(window());
     ImageMgr::load([](bool loaded) { EXPECT_TRUE(loaded); });

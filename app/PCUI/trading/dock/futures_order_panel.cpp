@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/trading/futures/futures_placement.h"
@@ -137,8 +138,9 @@ void FutuElidedLabel::setWholeText(const QString& text) {
 
 QSize FutuElidedLabel::sizeHint() const {
     const QMargins m = contentsMargins();
-    return {fontMetrics().horizontalAdvance(whole_) + m.left() + m.right(),
-            QLabel::sizeHint().height()};
+    // Rounded up: a width rounded down by a fraction of a pixel would cut the text it measured.
+    const int whole = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(whole_)));
+    return {whole + m.left() + m.right(), QLabel::sizeHint().height()};
 }
 
 QSize FutuElidedLabel::minimumSizeHint() const {
@@ -289,8 +291,11 @@ FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(UiScale::px(8), UiScale::px(6), UiScale::px(8), UiScale::px(6));
     column->setSpacing(UiScale::px(6));
 
-    // One line: the limit prices take their width first, the per-lot and margin tip the rest.
-    auto* head = new QHBoxLayout;
+    // One line: the limit prices take their width first, the per-lot and margin tip the rest;
+    // where a language's tip does not fit beside them whole, it goes under them.
+    head_ = new QGridLayout;
+    head_->setHorizontalSpacing(UiScale::px(8));
+    head_->setVerticalSpacing(UiScale::px(2));
     limits_ = new QLabel(this);
     limits_->setObjectName("futuLimitLine");
     limits_->setTextFormat(Qt::RichText);
@@ -303,10 +308,10 @@ FuturesOrderPanel::FuturesOrderPanel(QWidget* parent) : QWidget(parent) {
     unitTips_->setTextFormat(Qt::PlainText);
     unitTips_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     unitTips_->setStyleSheet(QString("color:%1;").arg(SkinMgr::LightFont().name()));
-    head->addWidget(limits_);
-    head->addStretch(1);
-    head->addWidget(unitTips_);
-    column->addLayout(head);
+    head_->addWidget(limits_, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    head_->setColumnStretch(1, 1);
+    head_->addWidget(unitTips_, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+    column->addLayout(head_);
     column->addWidget(futuDivider(this));
 
     auto* grid = new QGridLayout;
@@ -410,6 +415,27 @@ FuturesOrderPanel::~FuturesOrderPanel() {
     form_.closeStream();
 }
 
+void FuturesOrderPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeUnitTips();
+}
+
+void FuturesOrderPanel::placeUnitTips() {
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    const bool below =
+        !unitTips_->wholeText().isEmpty() &&
+        limits_->sizeHint().width() + head_->horizontalSpacing() + unitTips_->sizeHint().width() >
+            room;
+    if (below == tipsBelow_) return;
+    tipsBelow_ = below;
+    head_->removeWidget(unitTips_);
+    if (below)
+        head_->addWidget(unitTips_, 1, 0, 1, 2, Qt::AlignRight | Qt::AlignVCenter);
+    else
+        head_->addWidget(unitTips_, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+}
+
 void FuturesOrderPanel::rebuild() {
     form_.refreshData();
     const StockInfo* stock = form_.stockInfo;
@@ -419,6 +445,7 @@ void FuturesOrderPanel::rebuild() {
                               q(form_.strLimitUp), SkinMgr::KLineGreen().name(),
                               word("futures_tips_9"), q(form_.strLimitDown)));
     unitTips_->setWholeText(q(form_.strUnitTips));
+    placeUnitTips();
     const double tick = FutuOrderInterface::getPriceTick(stock);
     tick_->setText("± " + QString::number(tick));
     BoxRBtnInputField::Options priceOptions;

@@ -11,6 +11,7 @@
 #include "app/PCUI/trading/dock/futu_order_interface.h"
 #include "engine/async/stream.h"
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 
@@ -132,7 +133,12 @@ class FuturesOrderPanel final : public QWidget {
     // The confirmation's price line while it is open.
     QLabel* dialogPriceLine() const { return dialogPrice_; }
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    // The unit tip beside the limit prices when both fit the line whole, else under them.
+    void placeUnitTips();
     void act(FuturesOrderForm::Outcome outcome);
     void showCupertinoDialog(FuturesOrderForm::Confirmation confirm);
     void showPriceTypes();
@@ -143,6 +149,8 @@ class FuturesOrderPanel final : public QWidget {
     bool typingCode_ = false;
     QLabel* limits_ = nullptr;
     FutuElidedLabel* unitTips_ = nullptr;
+    QGridLayout* head_ = nullptr;
+    bool tipsBelow_ = false;
     QLabel* tick_ = nullptr;
     QPushButton* priceLabel_ = nullptr;
     BoxInputField* code_ = nullptr;

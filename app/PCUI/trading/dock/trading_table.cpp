@@ -368,6 +368,7 @@ void NScrollControl::setModel(QAbstractItemModel* model) {
     });
     connect(model, &QAbstractItemModel::rowsInserted, this, [this] { updatePlaceholder(); });
     connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { updatePlaceholder(); });
+    connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { applyWidths(); });
     applyWidths();
     updatePlaceholder();
 }
@@ -412,12 +413,26 @@ bool NScrollControl::changeContentWidthArr() {
     return true;
 }
 
+int NScrollControl::titleWidth(int column) const {
+    if (!model_) return 0;
+    const int columns = model_->columnCount();
+    const QString title = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (title.isEmpty()) return 0;
+    const int outer = (column == 0 ? 1 : 0) + (column == columns - 1 ? 1 : 0);
+    return QFontMetrics(view_->horizontalHeader()->font()).horizontalAdvance(title) +
+           UiScale::px(2 * kTitleMargin) + outer * UiScale::px(kInset);
+}
+
 void NScrollControl::applyWidths() {
     if (!model_) return;
     const double scale = UiScale::factor();
-    for (std::size_t i = 0; i < vtWidth.size(); ++i)
-        view_->setColumnWidth(static_cast<int>(i),
-                              static_cast<int>(std::lround(vtWidth[i] * scale)));
+    // A column is never narrower than its title: a language with longer words widens it and the
+    // table scrolls sideways instead of cutting the title.
+    for (std::size_t i = 0; i < vtWidth.size(); ++i) {
+        const int column = static_cast<int>(i);
+        view_->setColumnWidth(column, std::max(static_cast<int>(std::lround(vtWidth[i] * scale)),
+                                               titleWidth(column)));
+    }
     placeFrozen();
 }
 

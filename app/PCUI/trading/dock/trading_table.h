@@ -42,6 +42,8 @@ class NScrollControl : public QWidget {
     // The room the dock's form column and its gap take, unscaled.
     static constexpr double kFormWidth = 400;
     static constexpr double kGap = 16;
+    // The room a column keeps on either side of its title, unscaled.
+    static constexpr double kTitleMargin = 6;
 
     // The table's data role that carries whether a row is selected.
     static constexpr int kSelectedRole = Qt::UserRole + 1;
@@ -141,6 +143,8 @@ class NScrollControl : public QWidget {
     void placeFrozen();
     void repaintRows();
     void applyWidths();
+    // The pixels column `column`'s title takes whole, with its margins.
+    int titleWidth(int column) const;
     void updatePlaceholder();
     void showAreaMenu(const QPoint& globalPos);
     void showRowMenu(int row, const QPoint& globalPos);

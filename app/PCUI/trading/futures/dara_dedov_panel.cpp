@@ -227,8 +227,10 @@ void ScanCodeIcon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // The icon's shape in the skin's font colour, so it shows on either ground.
     const QPixmap icon = ImageMgr::pixmap("img/ScanCode.png");
+    QPixmap tinted;
+    QRect code = rect();
     if (!icon.isNull()) {
-        QPixmap tinted(size() * devicePixelRatioF());
+        tinted = QPixmap(size() * devicePixelRatioF());
         tinted.setDevicePixelRatio(devicePixelRatioF());
         tinted.fill(Qt::transparent);
         QPainter tint(&tinted);
@@ -236,10 +238,29 @@ void ScanCodeIcon::paintEvent(QPaintEvent*) {
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
         tint.fillRect(rect(), SkinMgr::Font());
         tint.end();
-        painter.drawPixmap(0, 0, tinted);
+        code = inkBounds(tinted.toImage(), devicePixelRatioF());
     }
+    // The sweep runs behind the code and no wider than it: over the code, or past its edges, it
+    // read as a line struck through the icon.
     const double y = UiScale::pxF(currentLineY());
-    painter.fillRect(QRectF(0, y, width(), 1), SkinMgr::Font());
+    painter.fillRect(QRectF(code.left(), y, code.width(), 1), SkinMgr::Font());
+    if (!tinted.isNull()) painter.drawPixmap(0, 0, tinted);
+}
+
+QRect ScanCodeIcon::inkBounds(const QImage& picture, double pixelRatio) {
+    int left = picture.width();
+    int right = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    const int height = static_cast<int>(picture.height() / pixelRatio);
+    if (right < left) return QRect(0, 0, static_cast<int>(picture.width() / pixelRatio), height);
+    const int from = static_cast<int>(std::floor(left / pixelRatio));
+    const int to = static_cast<int>(std::ceil((right + 1) / pixelRatio));
+    return QRect(from, 0, to - from, height);
 }
 
 DaraDedovPanel::DaraDedovPanel(QWidget* parent) : QWidget(parent) {

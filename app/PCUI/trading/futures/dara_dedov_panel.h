@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QRect>
 #include <QWidget>
 #include <map>
 #include <optional>
@@ -27,6 +29,9 @@ class ScanCodeIcon : public QWidget {
     static double lineY(double phase);
     double currentLineY() const;
     const QVariantAnimation* animation() const { return sweep_; }
+    // The columns a picture's opaque pixels span (in units of `pixelRatio`), full height; the
+    // whole picture when nothing in it is opaque.
+    static QRect inkBounds(const QImage& picture, double pixelRatio);
 
   protected:
     void paintEvent(QPaintEvent*) override;

@@ -26,6 +26,12 @@
 namespace quillon {
 namespace {
 
+// The card's own style sheet would give its words the style's default colour, dark on the night
+// skin's ground: the colour goes into a sheet of the label's own.
+void readableOnCard(QLabel& label, const QColor& colour) {
+    label.setStyleSheet(QStringLiteral("color:%1;").arg(colour.name(QColor::HexArgb)));
+}
+
 // Column -> position in the record's texts; -1 the latest price.
 constexpr int kTextOf[] = {2, 3, -1, 10, 16, 5, 14, 4, 6, 7, 15, 11, 12, 1};
 enum Column { kProfit = 3, kSide = 6, kType = 10 };
@@ -226,6 +232,7 @@ void SimulatedOrderPanel::updateEmpty() {
     if (checkAccount()) {
         auto* tip = styledLabel(s.phone_order_empty_tips(),
                                 Font::LightFont_DefaultSize_NormalWeight(), box);
+        readableOnCard(*tip, SkinMgr::LightFont());
         tip->setAlignment(Qt::AlignCenter);
         column->addWidget(tip);
         auto* go = new TapBox(
@@ -242,6 +249,8 @@ void SimulatedOrderPanel::updateEmpty() {
         column->addWidget(picture, 0, Qt::AlignHCenter);
         auto* tip = styledLabel(S().messageByName(SimulatedCache::getOpenTitle(type_)),
                                 Font::Font_DefaultSize_NormalWeight(), box);
+        tip->setObjectName("simOpenAccountTip");
+        readableOnCard(*tip, SkinMgr::Font());
         tip->setAlignment(Qt::AlignCenter);
         column->addWidget(tip);
         auto* open = new TapBox(
