@@ -172,9 +172,13 @@ TEST(ShortcutLabels, EveryNameReadsInTheWindowsLanguage) {
         for (const ShortcutItem& item : ShortcutData::GetInstance().items) {
             const QString shown = ShortcutData::shownName(item.name);
             EXPECT_EQ(check.foreign(shown), "") << item.name;
-            if (language == 1) EXPECT_EQ(shown.toStdString(), item.name);
+            if (language == 1) {
+                EXPECT_EQ(shown.toStdString(), item.name);
+            }
             // The slide rows' count field stands at the name's "?".
-            if (item.valueText) EXPECT_EQ(shown.count(QLatin1Char('?')), 1) << item.name;
+            if (item.valueText) {
+                EXPECT_EQ(shown.count(QLatin1Char('?')), 1) << item.name;
+            }
         }
     }
     intl::applyLanguage(1);

@@ -381,7 +381,9 @@ TEST_F(SimulatedBooks, ErrorCodesNameTheirTextAndAnUnknownOneItsCode) {
             const std::string tip = SimulatedManager::errorTip(code);
             trading_test::expectShownIn(check, language, tip, simplified);
             // An unknown code is named in every language.
-            if (code > 15 || code < 1) EXPECT_NE(tip.find(std::to_string(code)), std::string::npos);
+            if (code > 15 || code < 1) {
+                EXPECT_NE(tip.find(std::to_string(code)), std::string::npos);
+            }
         }
     });
     Posts posts({topics::kAddRemindInfo});

@@ -170,7 +170,9 @@ TEST_P(ThinLinesNextFrame, PutsDownTheLinesOfThatFrame) {
         p.setRenderHint(QPainter::Antialiasing);
         p.translate(shift);
         if (!clip.isEmpty()) p.setClipRect(clip);
-        if (together) ASSERT_TRUE(thin.begin(p));
+        if (together) {
+            ASSERT_TRUE(thin.begin(p));
+        }
         for (std::size_t k = 0; k < lines.size(); ++k) {
             if (together) {
                 ASSERT_TRUE(thin.add(lines[k], pen(colours[k], 1)));
