@@ -399,6 +399,18 @@ void ThinLines::cut(std::span<const QPointF> points, std::uint32_t color) {
     std::vector<Segment>* bands = bands_.data();
     std::size_t used = used_;
     const int* fixed = fixed_.data();
+    // The steps along the minor axis first, apart from the branches below, so that the
+    // divisions overlap one another instead of each holding up the placing of its segment.
+    incs_.resize(points.size());
+    int* incs = incs_.data();
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const int dx = fixed[2 * i] - fixed[2 * i - 2], dy = fixed[2 * i + 1] - fixed[2 * i - 1];
+        const bool steep = std::abs(dx) < std::abs(dy);
+        const int major = steep ? dy : dx, minor = steep ? dx : dy;
+        // Stepped from the end with the lower major coordinate; a segment of no length is
+        // left out below.
+        incs[i] = major == 0 ? 0 : fixedDiv(major < 0 ? -minor : minor, std::abs(major));
+    }
     for (std::size_t i = 1; i < points.size(); ++i) {
         const int x1 = fixed[2 * i - 2], y1 = fixed[2 * i - 1];
         const int x2 = fixed[2 * i], y2 = fixed[2 * i + 1];
@@ -411,7 +423,7 @@ void ThinLines::cut(std::span<const QPointF> points, std::uint32_t color) {
             std::swap(a1, a2);
             std::swap(b1, b2);
         }
-        s.inc = fixedDiv(b2 - b1, a2 - a1);
+        s.inc = incs[i];
         s.at = (b1 - 32) * (1 << 10) - ((((a1 & 63) - 32) * s.inc) >> 6);
         const int from = a1 >> 6, to = a2 >> 6;
         s.from = from;
@@ -533,13 +545,43 @@ void ThinLines::drawBand(const Segment& s, int top, int bottom) const {
             cut(line.points, paletteOf(line.argb));
         changed_ = false;
     }
-    for (std::size_t b = 0; b < used_; ++b) {
-        const int top = static_cast<int>(b) * kBandRows;
-        for (const Segment& s : bands_[b]) {
+    // A piece's rows are a whole row of the image apart, which the hardware does not fetch
+    // ahead: each is asked for a few dozen pieces before it is blended.
+    const auto base = reinterpret_cast<std::uintptr_t>(pixels_);
+    const auto stride = static_cast<std::uintptr_t>(stride_) * sizeof(std::uint32_t);
+    const auto fetch = [&](const Segment& s, int top, int bottom) {
+        const auto at = [&](int x, int y) {
+            __builtin_prefetch(reinterpret_cast<const void*>(
+                                   base + stride * static_cast<std::uintptr_t>(y) +
+                                   static_cast<std::uintptr_t>(x) * sizeof(std::uint32_t)),
+                               1);
+        };
+        if (s.steep) {
+            const int first = std::max(s.from, top), last = std::min(s.to, bottom);
+            int minor = s.at + (first - s.from) * s.inc;
+            for (int y = first; y <= last; ++y, minor += s.inc)
+                at(std::clamp(minor >> 16, clip_.left(), clip_.right()), y);
+            return;
+        }
+        for (int x = s.from; x <= s.to; x += 8) {
+            const int row = (s.at + (x - s.from) * s.inc) >> 16;
+            if (row >= top && row <= bottom) at(std::clamp(x, clip_.left(), clip_.right()), row);
+        }
+    };
+    constexpr std::size_t kAhead = 48;
+    // From the bottom up: the clearing of a frame leaves its last rows in the caches.
+    for (std::size_t b = used_; b-- > 0;) {
+        const int top = static_cast<int>(b) * kBandRows, bottom = top + kBandRows - 1;
+        const std::vector<Segment>& band = bands_[b];
+        for (std::size_t i = 0; i < kAhead && i < band.size(); ++i)
+            fetch(band[i], top, bottom);
+        for (std::size_t i = 0; i < band.size(); ++i) {
+            if (i + kAhead < band.size()) fetch(band[i + kAhead], top, bottom);
+            const Segment& s = band[i];
             if (s.inside)
-                drawBand<false>(s, top, top + kBandRows - 1);
+                drawBand<false>(s, top, bottom);
             else
-                drawBand<true>(s, top, top + kBandRows - 1);
+                drawBand<true>(s, top, bottom);
         }
     }
     added_ = 0;

@@ -174,6 +174,7 @@ class ThinLines {
     std::vector<std::vector<Segment>> bands_;
     std::size_t used_ = 0;
     std::vector<int> fixed_;  // the points of the line being cut, 26.6, x and y in turn
+    std::vector<int> incs_;   // its segments' steps along the minor axis, 16.16
     // The lines of the frame in the order they were added; the first `added_` are this frame's.
     // The bands hold their pieces unless `changed_`.
     struct Line {
