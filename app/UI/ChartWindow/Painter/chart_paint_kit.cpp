@@ -382,7 +382,7 @@ bool ThinLines::add(std::span<const QPointF> points, const QPen& pen) {
     return true;
 }
 
-void ThinLines::cut(std::span<const QPointF> points, std::uint32_t color) {
+void ThinLines::cut(std::span<const QPointF> points, std::uint32_t color, bool keep) {
     // In fixed point first, in a pass the compiler does in vector steps.
     fixed_.resize(points.size() * 2);
     {
@@ -446,12 +446,23 @@ void ThinLines::cut(std::span<const QPointF> points, std::uint32_t color) {
         rowFirst = std::max(rowFirst, clipTop);
         rowLast = std::min(rowLast, clipBottom);
         if (rowFirst > rowLast) continue;
+        const auto firstBand = static_cast<std::size_t>(rowFirst / kBandRows);
         const auto lastBand = static_cast<std::size_t>(rowLast / kBandRows);
-        for (auto b = static_cast<std::size_t>(rowFirst / kBandRows); b <= lastBand; ++b)
+        for (auto b = firstBand; b <= lastBand; ++b)
             bands[b].push_back(s);
         used = std::max(used, lastBand + 1);
+        if (keep) kept_.push_back({s, firstBand, lastBand});
     }
     used_ = used;
+}
+
+void ThinLines::place(std::size_t from, std::size_t to, std::uint32_t color) {
+    for (std::size_t i = from; i < to; ++i) {
+        Kept k = kept_[i];
+        k.segment.color = color;
+        for (std::size_t b = k.firstBand; b <= k.lastBand; ++b)
+            bands_[b].push_back(k.segment);
+    }
 }
 
 template <bool Checked>
@@ -541,8 +552,36 @@ void ThinLines::drawBand(const Segment& s, int top, int bottom) const {
     if (changed_ || added_ != lines_.size()) {
         lines_.resize(added_);
         dropPieces();
-        for (const Line& line : lines_)
-            cut(line.points, paletteOf(line.argb));
+        // A line at the same points as one before it (one average in two indicators, say) is
+        // cut once: its pieces are those of the first in its own colour.
+        const auto same = [](const Line& a, const Line& b) {
+            return a.points.size() == b.points.size() &&
+                   std::memcmp(a.points.data(), b.points.data(),
+                               a.points.size() * sizeof(QPointF)) == 0;
+        };
+        cutAs_.assign(lines_.size(), kNone);
+        for (std::size_t i = 0; i < lines_.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (cutAs_[j] == kNone && same(lines_[i], lines_[j])) {
+                    cutAs_[i] = j;
+                    break;
+                }
+        kept_.clear();
+        keptFrom_.assign(lines_.size(), 0);
+        keptTo_.assign(lines_.size(), 0);
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const Line& line = lines_[i];
+            const std::uint32_t color = paletteOf(line.argb);
+            if (cutAs_[i] != kNone) {
+                place(keptFrom_[cutAs_[i]], keptTo_[cutAs_[i]], color);
+                continue;
+            }
+            const bool keep = std::find(cutAs_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                        cutAs_.end(), i) != cutAs_.end();
+            keptFrom_[i] = kept_.size();
+            cut(line.points, color, keep);
+            keptTo_[i] = kept_.size();
+        }
         changed_ = false;
     }
     // A piece's rows are a whole row of the image apart, which the hardware does not fetch
