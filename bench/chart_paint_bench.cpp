@@ -22,7 +22,7 @@
 // QUILLON_PAINT_BENCH_BARS=<n> paints only the history of n bars (1000 or 100000), for a
 // profiler counting one of them: valgrind --tool=callgrind --toggle-collect='*Chart::frame*'.
 // QUILLON_PAINT_BENCH_SHOTS=<folder> saves one frame of each history as a PNG there, to compare
-// pictures before and after a change of the painting.
+// pictures before and after a change of the painting; with the view moving, one moved frame too.
 // QUILLON_PAINT_BENCH_SCROLL=1 moves the view by a bar before every frame (the placement is not
 // timed), as while the user drags the chart: no frame finds the lines where the one before put
 // them.
@@ -341,6 +341,15 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A frame of each moved view as well, painted once more after the timed ones.
+    if (const char* shots = std::getenv("QUILLON_PAINT_BENCH_SHOTS"); shots && scroll) {
+        for (History& h : histories) {
+            h.chart->scroll();
+            engine::Engine::Scope scope(h.chart->engine());
+            h.chart->warmUpFrame();
+            h.chart->image().save(QStringLiteral("%1/paint_%2_moved.png").arg(shots).arg(h.bars));
+        }
+    }
     double load[3] = {};
     if (getloadavg(load, 3) < 0) load[0] = load[1] = load[2] = -1;
     std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);

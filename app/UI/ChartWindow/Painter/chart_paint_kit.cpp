@@ -382,7 +382,7 @@ bool ThinLines::add(std::span<const QPointF> points, const QPen& pen) {
     return true;
 }
 
-void ThinLines::cut(std::span<const QPointF> points, std::uint32_t color) {
+void ThinLines::cut(std::span<const QPointF> points, std::uint32_t color, bool keep) {
     // In fixed point first, in a pass the compiler does in vector steps.
     fixed_.resize(points.size() * 2);
     {
@@ -399,6 +399,18 @@ void ThinLines::cut(std::span<const QPointF> points, std::uint32_t color) {
     std::vector<Segment>* bands = bands_.data();
     std::size_t used = used_;
     const int* fixed = fixed_.data();
+    // The steps along the minor axis first, apart from the branches below, so that the
+    // divisions overlap one another instead of each holding up the placing of its segment.
+    incs_.resize(points.size());
+    int* incs = incs_.data();
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const int dx = fixed[2 * i] - fixed[2 * i - 2], dy = fixed[2 * i + 1] - fixed[2 * i - 1];
+        const bool steep = std::abs(dx) < std::abs(dy);
+        const int major = steep ? dy : dx, minor = steep ? dx : dy;
+        // Stepped from the end with the lower major coordinate; a segment of no length is
+        // left out below.
+        incs[i] = major == 0 ? 0 : fixedDiv(major < 0 ? -minor : minor, std::abs(major));
+    }
     for (std::size_t i = 1; i < points.size(); ++i) {
         const int x1 = fixed[2 * i - 2], y1 = fixed[2 * i - 1];
         const int x2 = fixed[2 * i], y2 = fixed[2 * i + 1];
@@ -411,7 +423,7 @@ void ThinLines::cut(std::span<const QPointF> points, std::uint32_t color) {
             std::swap(a1, a2);
             std::swap(b1, b2);
         }
-        s.inc = fixedDiv(b2 - b1, a2 - a1);
+        s.inc = incs[i];
         s.at = (b1 - 32) * (1 << 10) - ((((a1 & 63) - 32) * s.inc) >> 6);
         const int from = a1 >> 6, to = a2 >> 6;
         s.from = from;
@@ -434,12 +446,23 @@ void ThinLines::cut(std::span<const QPointF> points, std::uint32_t color) {
         rowFirst = std::max(rowFirst, clipTop);
         rowLast = std::min(rowLast, clipBottom);
         if (rowFirst > rowLast) continue;
+        const auto firstBand = static_cast<std::size_t>(rowFirst / kBandRows);
         const auto lastBand = static_cast<std::size_t>(rowLast / kBandRows);
-        for (auto b = static_cast<std::size_t>(rowFirst / kBandRows); b <= lastBand; ++b)
+        for (auto b = firstBand; b <= lastBand; ++b)
             bands[b].push_back(s);
         used = std::max(used, lastBand + 1);
+        if (keep) kept_.push_back({s, firstBand, lastBand});
     }
     used_ = used;
+}
+
+void ThinLines::place(std::size_t from, std::size_t to, std::uint32_t color) {
+    for (std::size_t i = from; i < to; ++i) {
+        Kept k = kept_[i];
+        k.segment.color = color;
+        for (std::size_t b = k.firstBand; b <= k.lastBand; ++b)
+            bands_[b].push_back(k.segment);
+    }
 }
 
 template <bool Checked>
@@ -529,17 +552,75 @@ void ThinLines::drawBand(const Segment& s, int top, int bottom) const {
     if (changed_ || added_ != lines_.size()) {
         lines_.resize(added_);
         dropPieces();
-        for (const Line& line : lines_)
-            cut(line.points, paletteOf(line.argb));
+        // A line at the same points as one before it (one average in two indicators, say) is
+        // cut once: its pieces are those of the first in its own colour.
+        const auto same = [](const Line& a, const Line& b) {
+            return a.points.size() == b.points.size() &&
+                   std::memcmp(a.points.data(), b.points.data(),
+                               a.points.size() * sizeof(QPointF)) == 0;
+        };
+        cutAs_.assign(lines_.size(), kNone);
+        for (std::size_t i = 0; i < lines_.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (cutAs_[j] == kNone && same(lines_[i], lines_[j])) {
+                    cutAs_[i] = j;
+                    break;
+                }
+        kept_.clear();
+        keptFrom_.assign(lines_.size(), 0);
+        keptTo_.assign(lines_.size(), 0);
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const Line& line = lines_[i];
+            const std::uint32_t color = paletteOf(line.argb);
+            if (cutAs_[i] != kNone) {
+                place(keptFrom_[cutAs_[i]], keptTo_[cutAs_[i]], color);
+                continue;
+            }
+            const bool keep = std::find(cutAs_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                        cutAs_.end(), i) != cutAs_.end();
+            keptFrom_[i] = kept_.size();
+            cut(line.points, color, keep);
+            keptTo_[i] = kept_.size();
+        }
         changed_ = false;
     }
-    for (std::size_t b = 0; b < used_; ++b) {
-        const int top = static_cast<int>(b) * kBandRows;
-        for (const Segment& s : bands_[b]) {
+    // A piece's rows are a whole row of the image apart, which the hardware does not fetch
+    // ahead: each is asked for a few dozen pieces before it is blended.
+    const auto base = reinterpret_cast<std::uintptr_t>(pixels_);
+    const auto stride = static_cast<std::uintptr_t>(stride_) * sizeof(std::uint32_t);
+    const auto fetch = [&](const Segment& s, int top, int bottom) {
+        const auto at = [&](int x, int y) {
+            __builtin_prefetch(reinterpret_cast<const void*>(
+                                   base + stride * static_cast<std::uintptr_t>(y) +
+                                   static_cast<std::uintptr_t>(x) * sizeof(std::uint32_t)),
+                               1);
+        };
+        if (s.steep) {
+            const int first = std::max(s.from, top), last = std::min(s.to, bottom);
+            int minor = s.at + (first - s.from) * s.inc;
+            for (int y = first; y <= last; ++y, minor += s.inc)
+                at(std::clamp(minor >> 16, clip_.left(), clip_.right()), y);
+            return;
+        }
+        for (int x = s.from; x <= s.to; x += 8) {
+            const int row = (s.at + (x - s.from) * s.inc) >> 16;
+            if (row >= top && row <= bottom) at(std::clamp(x, clip_.left(), clip_.right()), row);
+        }
+    };
+    constexpr std::size_t kAhead = 48;
+    // From the bottom up: the clearing of a frame leaves its last rows in the caches.
+    for (std::size_t b = used_; b-- > 0;) {
+        const int top = static_cast<int>(b) * kBandRows, bottom = top + kBandRows - 1;
+        const std::vector<Segment>& band = bands_[b];
+        for (std::size_t i = 0; i < kAhead && i < band.size(); ++i)
+            fetch(band[i], top, bottom);
+        for (std::size_t i = 0; i < band.size(); ++i) {
+            if (i + kAhead < band.size()) fetch(band[i + kAhead], top, bottom);
+            const Segment& s = band[i];
             if (s.inside)
-                drawBand<false>(s, top, top + kBandRows - 1);
+                drawBand<false>(s, top, bottom);
             else
-                drawBand<true>(s, top, top + kBandRows - 1);
+                drawBand<true>(s, top, bottom);
         }
     }
     added_ = 0;

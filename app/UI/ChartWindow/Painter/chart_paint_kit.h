@@ -160,7 +160,10 @@ class ThinLines {
     [[gnu::always_inline]] inline void blend(int x, int y, const std::uint32_t* colors,
                                              std::uint32_t coverage) const;
     // Cuts the line into pieces by band of rows.
-    void cut(std::span<const QPointF> points, std::uint32_t color);
+    // With `keep`, its pieces are kept as well, for lines at the same points later.
+    void cut(std::span<const QPointF> points, std::uint32_t color, bool keep);
+    // The kept pieces [from, to) again in the colour.
+    void place(std::size_t from, std::size_t to, std::uint32_t color);
     void dropPieces();
 
     std::uint32_t* pixels_ = nullptr;
@@ -174,6 +177,16 @@ class ThinLines {
     std::vector<std::vector<Segment>> bands_;
     std::size_t used_ = 0;
     std::vector<int> fixed_;  // the points of the line being cut, 26.6, x and y in turn
+    std::vector<int> incs_;   // its segments' steps along the minor axis, 16.16
+    // The pieces of the lines that others repeat, with the bands they lie over; by line, the
+    // earlier line it repeats (kNone for none) and its kept pieces.
+    struct Kept {
+        Segment segment;
+        std::size_t firstBand = 0, lastBand = 0;
+    };
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<Kept> kept_;
+    std::vector<std::size_t> cutAs_, keptFrom_, keptTo_;
     // The lines of the frame in the order they were added; the first `added_` are this frame's.
     // The bands hold their pieces unless `changed_`.
     struct Line {

@@ -95,10 +95,16 @@ TEST_P(ThinLinesTest, PutDownThePixelsThePainterStrokes) {
         std::vector<std::pair<std::vector<QPointF>, QPen>> drawn;
         // Now and then the colours of the rounds before, as a chart's lines keep theirs.
         static constexpr QRgb kKept[] = {0xF5A623, 0x1BB5C9, 0x9B6BD6};
-        for (int k = 0; k < 1 + round % 5; ++k)
+        for (int k = 0; k < 1 + round % 5; ++k) {
             drawn.emplace_back(
                 randomLine(random, (round + k) % 4, area),
                 pen(QColor::fromRgb(round % 3 ? random() & 0xFFFFFF : kKept[k % 3]), c.width));
+            // Now and then at the points of a line before it, in its own colour, with other
+            // lines between the two: one average shown by two indicators.
+            if (round % 4 == 1 && k > 0)
+                drawn.back().first =
+                    drawn[static_cast<std::size_t>(k > 1 && round % 8 == 5 ? 0 : k - 1)].first;
+        }
         QImage expected = canvas(c.format);
         QImage actual = expected.copy();
         {
