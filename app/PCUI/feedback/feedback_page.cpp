@@ -746,7 +746,10 @@ void FeedbackPage::build(QWidget* context) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(createRigthPanel(context, pages_, {.titleWidget = tabs}));
+    // The main window's status bar stays in view under the panel, as beside the side panels.
+    QWidget* statusBar =
+        context ? context->window()->findChild<QWidget*>(QStringLiteral("statusBar")) : nullptr;
+    layout->addWidget(createRigthPanel(context, pages_, {.titleWidget = tabs, .above = statusBar}));
     rebuildForm();
     refreshTabs();
 }

@@ -1,5 +1,6 @@
 #include "app/PCUI/home/add_stock_panel.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -107,6 +108,10 @@ class ShowListRow : public QWidget {
     std::function<void()> onTap_;
 };
 
+QFont headFont() {
+    return Font::LightFont_SmallSize_NormalWeight().font();
+}
+
 // The column titles over the rows.
 class ListHeader : public QWidget {
   public:
@@ -119,18 +124,13 @@ class ListHeader : public QWidget {
     void paintEvent(QPaintEvent*) override {
         const S s;
         QPainter p(this);
-        p.setFont(Font::LightFont_SmallSize_NormalWeight().font());
+        p.setFont(headFont());
         p.setPen(SkinMgr::LightFont());
-        const int w = width();
-        const auto right = [&](double fromRight, const QString& text) {
-            p.drawText(QRect(0, 0, w - UiScale::px(fromRight), height()),
-                       Qt::AlignRight | Qt::AlignVCenter, text);
-        };
-        p.drawText(rect().adjusted(UiScale::px(12), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   s.SimulatedTitle_2_0());
-        right(192, s.stockTickTitle16());
-        right(100, s.quoteReseFall());
-        right(12, s.quoteRiseFallPercent());
+        const std::array<QRect, 4> at = AddStockPanel::headTitles(size());
+        const QString titles[] = {s.SimulatedTitle_2_0(), s.stockTickTitle16(), s.quoteReseFall(),
+                                  s.quoteRiseFallPercent()};
+        for (std::size_t i = 0; i < at.size(); ++i)
+            p.drawText(at[i], Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, titles[i]);
     }
 };
 
@@ -140,6 +140,26 @@ struct FutuPanelSlot : engine::Singleton<FutuPanelSlot> {
 };
 
 }  // namespace
+
+std::array<QRect, 4> AddStockPanel::headTitles(QSize header) {
+    const S s;
+    const QFontMetrics m(headFont());
+    const int gap = UiScale::px(8);
+    const auto advance = [&](const QString& text) { return m.horizontalAdvance(text); };
+    const int h = header.height();
+    // Each title right-aligned at its place, or further left: "Percent change" is wider than the
+    // room the Chinese titles leave it.
+    const auto leftOf = [&](const QRect& right, double fromRight, const QString& text) {
+        const int end = std::min(header.width() - UiScale::px(fromRight), right.left() - gap);
+        return QRect(end - advance(text), 0, advance(text), h);
+    };
+    const int percent = advance(s.quoteRiseFallPercent());
+    const QRect percentAt(header.width() - UiScale::px(12) - percent, 0, percent, h);
+    const QRect changeAt = leftOf(percentAt, 100, s.quoteReseFall());
+    const QRect priceAt = leftOf(changeAt, 192, s.stockTickTitle16());
+    return {QRect(UiScale::px(12), 0, advance(s.SimulatedTitle_2_0()), h), priceAt, changeAt,
+            percentAt};
+}
 
 std::string toString(AddStockPanelType type) {
     return type == AddStockPanelType::addStock ? "AddStockPanelType.addStock"

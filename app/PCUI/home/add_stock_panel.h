@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -107,6 +109,10 @@ class AddStockPanel : public BasePopupPanel, public BasePageState {
     // The subclass names that fit the chip row's budget, by their text widths; the rest overflow.
     static std::pair<std::vector<std::string>, std::vector<std::string>> splitChips(
         const std::vector<std::string>& names);
+    // Where the column header draws its titles (name, price, change, change percent) in a header
+    // of that size: each as wide as its text, right-aligned at its place from the right edge
+    // unless the title to its right needs the room, then a gap to the left of that title.
+    static std::array<QRect, 4> headTitles(QSize header);
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -157,16 +157,41 @@ void CaptionPanel::rebuild() {
     update();
 }
 
-void CaptionPanel::askMaximised() {
+const std::string& CaptionPanel::maximiseImage() const {
+    return maxButton_->image();
+}
+
+void CaptionPanel::showMaximised() {
     maxButton_->setImage(maximised_ ? "img/caption/captionRestore.png"
                                     : "img/caption/captionMax.png");
+}
+
+void CaptionPanel::askMaximised() {
+    showMaximised();
     QPointer<CaptionPanel> self(this);
     window_size::isWindowZoom().then([self](const engine::Result<bool>& zoomed) {
         if (!self || !zoomed.ok()) return;
         self->maximised_ = zoomed.value();
-        self->maxButton_->setImage(self->maximised_ ? "img/caption/captionRestore.png"
-                                                    : "img/caption/captionMax.png");
+        self->showMaximised();
     });
+}
+
+void CaptionPanel::showEvent(QShowEvent* event) {
+    BasePopupPanel::showEvent(event);
+    // A bar built while its window was still taking its size (the home page rebuilt at a start,
+    // a restart or a change of skin or language) answered for the state before: it follows every
+    // later change of its window's state, whoever makes it.
+    if (QWidget* top = window(); top != watched_) {
+        if (watched_) watched_->removeEventFilter(this);
+        watched_ = top;
+        top->installEventFilter(this);
+        askMaximised();
+    }
+}
+
+bool CaptionPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watched_ && event->type() == QEvent::WindowStateChange) askMaximised();
+    return BasePopupPanel::eventFilter(watched, event);
 }
 
 void CaptionPanel::onMinimise() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -46,6 +47,8 @@ class CaptionPanel : public BasePopupPanel, public BasePageState {
 
     void rebuild() override;
     bool maximised() const { return maximised_; }
+    // The maximise button's picture: restore while the window is maximised, maximise otherwise.
+    const std::string& maximiseImage() const;
     // The button actions, also for tests.
     void onMinimise();
     void onMaximiseRestore();
@@ -53,15 +56,20 @@ class CaptionPanel : public BasePopupPanel, public BasePageState {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     class Button;
     void build();
     void askMaximised();
+    void showMaximised();
 
     HomeActions actions_;
     bool maximised_ = true;
     Button* maxButton_ = nullptr;
+    // The window whose state changes the bar follows.
+    QPointer<QWidget> watched_;
 };
 
 }  // namespace quillon

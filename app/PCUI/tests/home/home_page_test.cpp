@@ -51,6 +51,7 @@
 #include "app/PCUI/chart/chart_panel_master.h"
 #include "app/PCUI/chart/popups/chart_menu_panel.h"
 #include "app/PCUI/debug_log_panel.h"
+#include "app/PCUI/feedback/feedback_page.h"
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/home/home_page.h"
 #include "app/PCUI/home/home_root.h"
@@ -72,6 +73,7 @@
 #include "app/UI/common/pictures/shot_widget.h"
 #include "app/UI/common/tests/pointer_input.h"
 #include "app/generated/l10n.h"
+#include "app/generated/l10n/language_switch.h"
 #include "app/generated/l10n/text_format.h"
 #include "app/generated/own_texts.h"
 #include "app/packages/multi_window/multi_window.h"
@@ -771,6 +773,51 @@ TEST_F(HomePageTest, FullScreenKeepsOnlyTheChartsAndComesBack) {
     drainEvents();
     EXPECT_FALSE(page.isFullScreen());
     EXPECT_NE(find<CaptionPanel>("captionPanel"), nullptr);
+}
+
+// The feedback panel hangs from under the top bar at the window's right, as the user menu opens
+// it, and ends above the status bar whatever the scale, the window and the language; at 100 % it
+// keeps the height of the window less 120.
+TEST_F(HomePageTest, TheFeedbackPanelEndsAboveTheStatusBar) {
+    struct Case {
+        double scale;
+        QSize window;
+    };
+    for (const Case& c : {Case{1.0, {1280, 720}}, Case{1.0, {1920, 1080}}, Case{1.5, {1600, 900}},
+                          Case{1.5, {1920, 1080}}})
+        for (const int language : {0, 1, 2}) {
+            SCOPED_TRACE(std::to_string(c.scale) + " in " + std::to_string(c.window.width()) +
+                         ", language " + std::to_string(language));
+            intl::applyLanguage(language);
+            GlobalStartup::ScopedScale scoped(c.scale);
+            engine_->window().resize(c.window);
+            page_ = new HomePage(&engine_->window());
+            page_->setGeometry(QRect(QPoint(0, 0), c.window));
+            engine_->window().show();
+            page_->show();
+            drainEvents();
+            const QPointF at(c.window.width() - 360 * c.scale,
+                             TopPanel::Height() + CaptionPanel::Height() + 3);
+            QPointer<FeedbackPage> panel = FeedbackPage::open(page_, at);
+            drainEvents();
+            ASSERT_TRUE(panel);
+            QWidget& window = engine_->window();
+            const QRect frame(panel->mapTo(&window, panel->contentsRect().topLeft()),
+                              panel->contentsRect().size());
+            auto* status = find<QWidget>("statusBar");
+            ASSERT_NE(status, nullptr);
+            EXPECT_LT(frame.bottom(), status->mapTo(&window, QPoint(0, 0)).y())
+                << "the panel covers the status bar";
+            EXPECT_NEAR(frame.top(), at.y(), 1);
+            if (c.scale == 1.0) {
+                EXPECT_EQ(frame.height(), c.window.height() - 120);
+            }
+            panel->removeOverlay();
+            delete page_;
+            page_ = nullptr;
+            drainEvents();
+        }
+    intl::applyLanguage(1);
 }
 
 // Escape stores "not full screen" again on a page that is not in full screen: the page stays as

@@ -1,18 +1,24 @@
 // The add-instrument panel over a window's catalogue: its categories and their folding, the
 // subclass chips and their overflow, the search, the pick and what it remembers between openings;
 // and the futures variant.
+#include <QFontMetrics>
+#include <QImage>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <array>
+#include <optional>
 #include <stdexcept>
 
 #include "app/DataBase/catalogue/hot_search_data.h"
 #include "app/DataBase/tests/favorites/favorites_test_support.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
+#include "app/PCData/font.h"
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/watchlist/quote_item.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/tests/screen_looks.h"
 #include "engine/core/engine_window.h"
 
@@ -435,6 +441,55 @@ TEST_F(AddStockPanelTest, TheNamedListsAndChipsReadInTheWindowsLanguage) {
         EXPECT_EQ(check.faults(*panel, QStringLiteral("exchange list")), "");
         close(panel);
     }
+}
+
+// The column titles stand whole and apart in every language at either scale: the English
+// "Percent change" is wider than the room the Chinese titles leave it, so the change and price
+// titles make way; and the header draws them where it says, nothing outside.
+TEST_F(AddStockPanelTest, TheColumnTitlesStandWholeAndApartInEveryLanguage) {
+    for (const quillon::testing::LanguageScale& look : quillon::testing::everyLanguageAndScale()) {
+        SCOPED_TRACE("language " + std::to_string(look.language) + " at " +
+                     std::to_string(look.scale));
+        intl::applyLanguage(look.language);
+        std::optional<GlobalStartup::ScopedScale> scale(look.scale);
+        AddStockPanel* panel = open();
+        auto* header = panel->findChild<QWidget*>("addStockHeader");
+        ASSERT_NE(header, nullptr);
+        const std::array<QRect, 4> at = AddStockPanel::headTitles(header->size());
+        const S s;
+        const QString titles[] = {s.SimulatedTitle_2_0(), s.stockTickTitle16(), s.quoteReseFall(),
+                                  s.quoteRiseFallPercent()};
+        const QFontMetrics m(Font::LightFont_SmallSize_NormalWeight().font());
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            const std::string title = titles[i].toStdString();
+            EXPECT_GE(at[i].width(), m.horizontalAdvance(titles[i])) << title << " is cut";
+            EXPECT_GE(at[i].left(), 0) << title;
+            EXPECT_LE(at[i].right(), header->width() - 1) << title;
+            if (i + 1 < at.size()) {
+                EXPECT_GE(at[i + 1].left() - at[i].right(), UiScale::px(4))
+                    << title << " runs into " << titles[i + 1].toStdString();
+            }
+        }
+        // The titles' ink lies in their places, and each place holds some.
+        QImage shot(header->size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::transparent);
+        header->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        std::array<bool, 4> inked{};
+        for (int x = 0; x < shot.width(); ++x) {
+            bool ink = false;
+            for (int y = 0; y < shot.height() && !ink; ++y)
+                ink = qAlpha(shot.pixel(x, y)) > 0;
+            if (!ink) continue;
+            bool placed = false;
+            for (std::size_t i = 0; i < at.size(); ++i)
+                if (x >= at[i].left() - 1 && x <= at[i].right() + 1) placed = inked[i] = true;
+            EXPECT_TRUE(placed) << "ink at x " << x << " outside every title";
+        }
+        EXPECT_EQ(inked, (std::array<bool, 4>{true, true, true, true}));
+        scale.reset();
+        close(panel);
+    }
+    intl::applyLanguage(1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <any>
 
 #include "app/PCData/font.h"
@@ -23,28 +24,50 @@ namespace {
 
 constexpr char32_t kCloseGlyph = 58681;
 
-// Keeps its height at the window's height less 120 as the window resizes.
+// Keeps its height at the window's height less 120 as the window resizes; with a bar of the
+// window to stay above, it also ends 4 above that bar, however far down the panel stands (at a
+// large UI scale the window's height less 120 runs past the bottom bar).
 class WindowTallBox : public QWidget {
   public:
-    WindowTallBox(QWidget* window, QWidget* child) : window_(window) {
+    WindowTallBox(QWidget* window, QWidget* child, QWidget* panel, QWidget* above)
+        : window_(window), panel_(panel), above_(above) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(child);
         if (window_) window_->installEventFilter(this);
+        // The panel is placed after it is built, and the bar moves as the window resizes.
+        if (above_ && panel_) {
+            panel_->installEventFilter(this);
+            above_->installEventFilter(this);
+        }
         fit();
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Resize) fit();
+        const QEvent::Type type = event->type();
+        if ((watched == window_ && type == QEvent::Resize) ||
+            ((watched == panel_ || watched == above_) &&
+             (type == QEvent::Move || type == QEvent::Show)))
+            fit();
         return QWidget::eventFilter(watched, event);
     }
 
   private:
     void fit() {
-        if (window_) setFixedHeight(std::max(0, window_->height() - 120));
+        if (!window_) return;
+        int height = window_->height() - 120;
+        if (above_ && above_->isVisible() && panel_ && panel_->isVisible() &&
+            window_->isAncestorOf(above_)) {
+            const int top = mapTo(window_, QPoint(0, 0)).y();
+            const int floor = above_->mapTo(window_, QPoint(0, 0)).y() - UiScale::px(4);
+            height = std::min(height, floor - top);
+        }
+        setFixedHeight(std::max(0, height));
     }
     QPointer<QWidget> window_;
+    QPointer<QWidget> panel_;
+    QPointer<QWidget> above_;
 };
 
 }  // namespace
@@ -181,7 +204,7 @@ QWidget* BasePageState::createRigthPanel(QWidget* context, QWidget* child,
 
     QWidget* window = context ? context->window() : nullptr;
     auto* frame = singleBg(column, {.width = 360});
-    return createAnimation(new WindowTallBox(window, frame));
+    return createAnimation(new WindowTallBox(window, frame, control_, options.above));
 }
 
 QWidget* BasePageState::singleBg(QWidget* child, SingleBgOptions options) {
