@@ -746,10 +746,7 @@ void FeedbackPage::build(QWidget* context) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The main window's status bar stays in view under the panel, as beside the side panels.
-    QWidget* statusBar =
-        context ? context->window()->findChild<QWidget*>(QStringLiteral("statusBar")) : nullptr;
-    layout->addWidget(createRigthPanel(context, pages_, {.titleWidget = tabs, .above = statusBar}));
+    layout->addWidget(createRigthPanel(context, pages_, {.titleWidget = tabs}));
     rebuildForm();
     refreshTabs();
 }

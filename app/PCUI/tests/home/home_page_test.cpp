@@ -47,6 +47,7 @@
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/tests/support/fake_http.h"
 #include "app/PCData/user_default.h"
+#include "app/PCUI/chart/alerts/kline_vertical_warn_list.h"
 #include "app/PCUI/chart/chart_panel.h"
 #include "app/PCUI/chart/chart_panel_master.h"
 #include "app/PCUI/chart/popups/chart_menu_panel.h"
@@ -58,6 +59,7 @@
 #include "app/PCUI/home/home_subscribe.h"
 #include "app/PCUI/home/min_quote_request.h"
 #include "app/PCUI/home/status_bar.h"
+#include "app/PCUI/notices/notify_list_page.h"
 #include "app/PCUI/shell/caption_panel.h"
 #include "app/PCUI/shell/center_master.h"
 #include "app/PCUI/shell/layout_panel.h"
@@ -778,45 +780,65 @@ TEST_F(HomePageTest, FullScreenKeepsOnlyTheChartsAndComesBack) {
 // The feedback panel hangs from under the top bar at the window's right, as the user menu opens
 // it, and ends above the status bar whatever the scale, the window and the language; at 100 % it
 // keeps the height of the window less 120.
-TEST_F(HomePageTest, TheFeedbackPanelEndsAboveTheStatusBar) {
+// The right-hand panels opened from the top bar and the chart's alert button.
+TEST_F(HomePageTest, TheRightHandPanelsEndAboveTheStatusBar) {
+    struct Panel {
+        const char* name;
+        BasePopupPanel* (*open)(QWidget* context, QPointF at);
+    };
+    const Panel panels[] = {
+        {"feedback",
+         [](QWidget* c, QPointF at) -> BasePopupPanel* { return FeedbackPage::open(c, at); }},
+        {"notices",
+         [](QWidget* c, QPointF at) -> BasePopupPanel* { return NotifyListPage::open(c, at); }},
+        {"alert list",
+         [](QWidget* c, QPointF at) -> BasePopupPanel* {
+             KLineVerticalWarnList::open(c, at);
+             for (auto* list : c->window()->findChildren<KLineVerticalWarnList*>())
+                 if (list->isFloating()) return list;
+             return nullptr;
+         }},
+    };
     struct Case {
         double scale;
         QSize window;
     };
-    for (const Case& c : {Case{1.0, {1280, 720}}, Case{1.0, {1920, 1080}}, Case{1.5, {1600, 900}},
-                          Case{1.5, {1920, 1080}}})
-        for (const int language : {0, 1, 2}) {
-            SCOPED_TRACE(std::to_string(c.scale) + " in " + std::to_string(c.window.width()) +
-                         ", language " + std::to_string(language));
-            intl::applyLanguage(language);
-            GlobalStartup::ScopedScale scoped(c.scale);
-            engine_->window().resize(c.window);
-            page_ = new HomePage(&engine_->window());
-            page_->setGeometry(QRect(QPoint(0, 0), c.window));
-            engine_->window().show();
-            page_->show();
-            drainEvents();
-            const QPointF at(c.window.width() - 360 * c.scale,
-                             TopPanel::Height() + CaptionPanel::Height() + 3);
-            QPointer<FeedbackPage> panel = FeedbackPage::open(page_, at);
-            drainEvents();
-            ASSERT_TRUE(panel);
-            QWidget& window = engine_->window();
-            const QRect frame(panel->mapTo(&window, panel->contentsRect().topLeft()),
-                              panel->contentsRect().size());
-            auto* status = find<QWidget>("statusBar");
-            ASSERT_NE(status, nullptr);
-            EXPECT_LT(frame.bottom(), status->mapTo(&window, QPoint(0, 0)).y())
-                << "the panel covers the status bar";
-            EXPECT_NEAR(frame.top(), at.y(), 1);
-            if (c.scale == 1.0) {
-                EXPECT_EQ(frame.height(), c.window.height() - 120);
+    for (const Panel& p : panels)
+        for (const Case& c : {Case{1.0, {1280, 720}}, Case{1.0, {1920, 1080}},
+                              Case{1.5, {1600, 900}}, Case{1.5, {1920, 1080}}})
+            for (const int language : {0, 1, 2}) {
+                SCOPED_TRACE(std::string(p.name) + " at " + std::to_string(c.scale) + " in " +
+                             std::to_string(c.window.width()) + ", language " +
+                             std::to_string(language));
+                intl::applyLanguage(language);
+                GlobalStartup::ScopedScale scoped(c.scale);
+                engine_->window().resize(c.window);
+                page_ = new HomePage(&engine_->window());
+                page_->setGeometry(QRect(QPoint(0, 0), c.window));
+                engine_->window().show();
+                page_->show();
+                drainEvents();
+                const QPointF at(c.window.width() - 360 * c.scale,
+                                 TopPanel::Height() + CaptionPanel::Height() + 3);
+                QPointer<BasePopupPanel> panel = p.open(page_, at);
+                drainEvents();
+                ASSERT_TRUE(panel);
+                QWidget& window = engine_->window();
+                const QRect frame(panel->mapTo(&window, panel->contentsRect().topLeft()),
+                                  panel->contentsRect().size());
+                auto* status = find<QWidget>("statusBar");
+                ASSERT_NE(status, nullptr);
+                EXPECT_LT(frame.bottom(), status->mapTo(&window, QPoint(0, 0)).y())
+                    << "the panel covers the status bar";
+                EXPECT_NEAR(frame.top(), at.y(), 1);
+                if (c.scale == 1.0) {
+                    EXPECT_EQ(frame.height(), c.window.height() - 120);
+                }
+                panel->removeOverlay();
+                delete page_;
+                page_ = nullptr;
+                drainEvents();
             }
-            panel->removeOverlay();
-            delete page_;
-            page_ = nullptr;
-            drainEvents();
-        }
     intl::applyLanguage(1);
 }
 

@@ -203,8 +203,10 @@ QWidget* BasePageState::createRigthPanel(QWidget* context, QWidget* child,
     layout->addWidget(child, 1);
 
     QWidget* window = context ? context->window() : nullptr;
+    // A window's status bar stays in view under the panel, as beside the side panels.
+    QWidget* above = window ? window->findChild<QWidget*>(QStringLiteral("statusBar")) : nullptr;
     auto* frame = singleBg(column, {.width = 360});
-    return createAnimation(new WindowTallBox(window, frame, control_, options.above));
+    return createAnimation(new WindowTallBox(window, frame, control_, above));
 }
 
 QWidget* BasePageState::singleBg(QWidget* child, SingleBgOptions options) {

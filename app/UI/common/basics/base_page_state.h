@@ -25,8 +25,6 @@ struct RightPanelOptions {
     QString strTitle;
     // Shown instead of strTitle when given.
     QWidget* titleWidget = nullptr;
-    // A bar of the window (its status bar) that the frame ends above wherever it stands.
-    QWidget* above = nullptr;
 };
 
 // The state base of the screens whose control is a BasePopupPanel: it registers the screen's
@@ -81,7 +79,7 @@ class BasePageState {
 
     // The frame of a right-hand side panel: a 36-high header with the title, the actions and a
     // close button, a line, a gap of 4, then the child; 360 wide and the window's height less
-    // 120 high, and no lower than 4 above `options.above`.
+    // 120 high, and no lower than 4 above the window's status bar.
     QWidget* createRigthPanel(QWidget* context, QWidget* child, RightPanelOptions options = {});
     // The common panel background with the large shadow, in the common tooltip look.
     static QWidget* singleBg(QWidget* child, SingleBgOptions options = {});
