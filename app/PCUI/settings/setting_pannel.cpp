@@ -19,6 +19,7 @@
 #include "app/PCData/platform_data.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
+#include "app/PCUI/escape_action.h"
 #include "app/PCUI/settings/custom_warn_music.h"
 #include "app/PCUI/settings/settings_widgets.h"
 #include "app/PCUI/settings/shortcut_panel.h"
@@ -26,6 +27,7 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_image.h"
+#include "app/UI/common/routes/modal_route.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/text_format.h"
 #include "app/generated/own_texts.h"
@@ -157,7 +159,25 @@ SettingPannel::SettingPannel(QWidget* parent) : BasePopupPanel(parent), BasePage
     initBottomToTopAnim();
     addNotify(topics::kWarnMusicChange, [this] { rebuild(); });
     addNotify(topics::kThemeMode, [this] { rebuild(); });
+    // The window's pop-ups close on this (Escape among others): the dialog closes as its × does.
+    addNotify(topics::kClosePanel, [](bool) { post(topics::kShowSetting, false); });
     rebuild();
+}
+
+void SettingPannel::showEvent(QShowEvent* event) {
+    BasePopupPanel::showEvent(event);
+    if (escapeAttached_) return;
+    escapeAttached_ = true;
+    // The route showing the dialog holds its keys, often without a control of the dialog having
+    // the focus: Escape counts wherever the keys are in that route.
+    QWidget* keys = this;
+    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+        if (qobject_cast<ModalScopeWidget*>(above)) {
+            keys = above;
+            break;
+        }
+    }
+    EscapeAction::attach(keys);
 }
 
 SettingPannel::~SettingPannel() {

@@ -75,6 +75,9 @@ class SettingPannel : public BasePopupPanel, public BasePageState {
     void clearCache();
     void chooseDevice(const Device& device);
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     QWidget* leftPanel();
     QWidget* body();
@@ -108,6 +111,7 @@ class SettingPannel : public BasePopupPanel, public BasePageState {
     std::optional<int> pendingScroll_;
     // The section the list's entry asked for, scrolled to once the body is laid out.
     std::optional<QString> pendingSection_;
+    bool escapeAttached_ = false;
 
     QPointer<QWidget> content_;
     QPointer<QScrollArea> scroll_;

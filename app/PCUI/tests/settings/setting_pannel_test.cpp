@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,13 +16,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QLabel>
+#include "app/DataBase/settings/key_code.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/settings/shortcut_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/remind_data.h"
+#include "app/PCData/user_default.h"
 
 #include "app/PCUI/home/status_bar.h"
 #include "app/PCUI/settings/custom_warn_music.h"
@@ -414,6 +419,77 @@ TEST_F(SettingPannelTest, TheSectionListBringsTheChosenSectionIntoView) {
     ASSERT_NE(panel->scrollArea(), nullptr);
     EXPECT_FALSE(UserDefault::GetStringForKey(ShortcutData::kStoreKey).empty())
         << "leaving the shortcut tab writes the table";
+}
+
+// Escape closes the dialog wherever the window has put its keys, as its × does (leaving the
+// shortcut tab writes the table); a key being recorded for a shortcut is only recorded.
+TEST_F(SettingPannelTest, EscapeClosesTheDialogAsItsCloseButtonDoes) {
+    const auto shortcutTab = [this](SettingPannel& panel) {
+        panel.selectEntry(SettingPannel::kShortcutEntry);
+        run(300);
+        ASSERT_NE(panel.shortcutPanel(), nullptr);
+    };
+    const struct {
+        const char* keys;
+        std::function<void(SettingPannel&)> place;
+        bool closes;
+    } cases[] = {
+        {"as the dialog opened", [](SettingPannel&) {}, true},
+        {"on a tapped switch",
+         [this](SettingPannel& panel) {
+             auto* option = panel.findChild<QWidget*>("settingOption1");
+             ASSERT_NE(option, nullptr);
+             click(option, QPoint(8, option->height() / 2));
+         },
+         true},
+        {"in the shortcut search",
+         [&](SettingPannel& panel) {
+             shortcutTab(panel);
+             click(panel.shortcutPanel()->findChild<QWidget*>("shortcutSearch"));
+         },
+         true},
+        {"with the home page, tapped beside the dialog",
+         [this](SettingPannel&) { page_->setFocus(Qt::MouseFocusReason); }, true},
+        {"recording a key",
+         [&](SettingPannel& panel) {
+             shortcutTab(panel);
+             QWidget* box = panel.shortcutPanel()->keyBoxOf("选中绘图撤销更改");
+             ASSERT_NE(box, nullptr);
+             click(box, QPoint(20, box->height() / 2));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        UserDefault::removeKey(ShortcutData::kStoreKey);
+        SettingPannel* panel = openSettings();
+        ASSERT_NE(panel, nullptr);
+        c.place(*panel);
+        const bool shortcuts = panel->showsShortcut();
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr);
+        scope_.reset();
+        QTest::keyClick(keys, Qt::Key_Escape);
+        engine::testing::drainEvents();
+        engine::testing::wait(600);
+        engine::testing::drainEvents();
+        scope_.emplace(*engine_);
+        SettingPannel* left = engine_->window().findChild<SettingPannel*>("settingPannel");
+        EXPECT_EQ(left == nullptr, c.closes) << "keys at " << keys->objectName().toStdString();
+        if (c.closes && shortcuts) {
+            EXPECT_FALSE(UserDefault::GetStringForKey(ShortcutData::kStoreKey).empty())
+                << "closing with the shortcut tab open writes the table";
+        }
+        if (!c.closes) {
+            ASSERT_NE(left, nullptr);
+            ShortcutItem* recording = left->shortcutPanel()->state().editingItem();
+            ASSERT_NE(recording, nullptr);
+            ASSERT_TRUE(recording->editKey.has_value());
+            EXPECT_EQ(recording->editKey->key, key_code::kEscape) << "Escape is the key recorded";
+            send([] { post(topics::kShowSetting, false); });
+            run(600);
+        }
+    }
 }
 
 // A machine without a sound output: no card, or a driver that lists none.
