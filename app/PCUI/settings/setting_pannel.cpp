@@ -84,6 +84,22 @@ QWidget* fixedLabel(const QString& s, double width, const TextStyle& style) {
     return l;
 }
 
+// The dialog's ground: the panel colour inside the outline the skin gives its dialogs, which
+// parts it from the bars around it in the day skin too, where both are white.
+class SettingGround : public QWidget {
+  public:
+    explicit SettingGround(QWidget* parent) : QWidget(parent) { setObjectName("settingGround"); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), SkinMgr::Panel());
+        p.setPen(QPen(SkinMgr::OutLine(), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
+
 // The body section each entry of the list jumps to, in the list's order.
 const std::vector<const char*>& sectionNames() {
     static const std::vector<const char*> pc{"settingGeneral", "settingChart", "settingOperation",
@@ -205,7 +221,7 @@ void SettingPannel::rebuild() {
     QPointer<ShortcutPanel> keptShortcut = bShowShortcut_ ? shortcut_ : nullptr;
     if (keptShortcut) keptShortcut->setParent(nullptr);
 
-    auto* frame = new PanelGround(this);
+    auto* frame = new SettingGround(this);
     auto* outer = new QHBoxLayout(frame);
     outer->setContentsMargins(0, UiScale::px(20), 0, UiScale::px(20));
     outer->setSpacing(0);

@@ -421,6 +421,50 @@ TEST_F(SettingPannelTest, TheSectionListBringsTheChosenSectionIntoView) {
         << "leaving the shortcut tab writes the table";
 }
 
+// In either skin the dialog's edge is a line of its own, apart from the dialog's ground and from
+// the bars or the window's border beyond it, on each of its four sides.
+TEST_F(SettingPannelTest, TheDialogsEdgeShowsInEitherSkin) {
+    const auto distance = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue());
+    };
+    for (const int skin : {0, 1}) {
+        SCOPED_TRACE(skin == 0 ? "day" : "night");
+        send([skin] { SettingData::GetInstance().skin.setValue(std::int64_t{skin}); });
+        run(300);
+        SettingPannel* panel = openSettings();
+        ASSERT_NE(panel, nullptr);
+        const QRect box = inWindow(panel);
+        const QImage shown = engine_->window().grab().toImage();
+        const QPoint middle = box.center();
+        const struct {
+            const char* side;
+            QPoint edge;
+            QPoint step;  // from the edge outwards
+        } sides[] = {
+            {"left", {box.left(), middle.y()}, {-1, 0}},
+            {"top", {middle.x(), box.top()}, {0, -1}},
+            {"right", {box.right(), middle.y()}, {1, 0}},
+            {"bottom", {middle.x(), box.bottom()}, {0, 1}},
+        };
+        for (const auto& side : sides) {
+            const QColor edge = shown.pixelColor(side.edge);
+            const QColor inside = shown.pixelColor(side.edge - 3 * side.step);
+            EXPECT_GE(distance(edge, inside), 48)
+                << side.side << ": edge " << edge.name().toStdString() << ", inside "
+                << inside.name().toStdString();
+            const QPoint beyond = side.edge + side.step;
+            if (!shown.rect().contains(beyond)) continue;
+            const QColor outside = shown.pixelColor(beyond);
+            EXPECT_GE(distance(edge, outside), 48)
+                << side.side << ": edge " << edge.name().toStdString() << ", outside "
+                << outside.name().toStdString();
+        }
+        send([] { post(topics::kShowSetting, false); });
+        run(600);
+    }
+}
+
 // Escape closes the dialog wherever the window has put its keys, as its × does (leaving the
 // shortcut tab writes the table); a key being recorded for a shortcut is only recorded.
 TEST_F(SettingPannelTest, EscapeClosesTheDialogAsItsCloseButtonDoes) {
