@@ -1,5 +1,6 @@
 #include "app/PCUI/settings/setting_pannel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -182,18 +183,17 @@ SettingPannel::SettingPannel(QWidget* parent) : BasePopupPanel(parent), BasePage
 
 void SettingPannel::showEvent(QShowEvent* event) {
     BasePopupPanel::showEvent(event);
-    if (escapeAttached_) return;
-    escapeAttached_ = true;
+    if (keys_) return;
     // The route showing the dialog holds its keys, often without a control of the dialog having
     // the focus: Escape counts wherever the keys are in that route.
-    QWidget* keys = this;
+    keys_ = this;
     for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
         if (qobject_cast<ModalScopeWidget*>(above)) {
-            keys = above;
+            keys_ = above;
             break;
         }
     }
-    EscapeAction::attach(keys);
+    EscapeAction::attach(keys_);
 }
 
 SettingPannel::~SettingPannel() {
@@ -218,6 +218,9 @@ void SettingPannel::rebuild() {
     if (scroll_ && !pendingScroll_) pendingScroll_ = scroll_->verticalScrollBar()->value();
     if (shortcut_ && !bShowShortcut_) shortcut_->release();
     QWidget* previous = content_;
+    // A control of the content replaced here (the list a tap scrolled) may hold the keys.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    const bool keysInside = !focused || (previous && previous->isAncestorOf(focused));
     QPointer<ShortcutPanel> keptShortcut = bShowShortcut_ ? shortcut_ : nullptr;
     if (keptShortcut) keptShortcut->setParent(nullptr);
 
@@ -268,6 +271,13 @@ void SettingPannel::rebuild() {
 
     swapContent(this, previous, createAnimation(frame));
     content_ = previous;
+    // The old content goes after this event, and the keys would go with it.
+    if (keysInside && keys_) {
+        if (focused && content_->isAncestorOf(focused))
+            focused->setFocus(Qt::OtherFocusReason);
+        else
+            keys_->setFocus(Qt::OtherFocusReason);
+    }
     if (scroll_ && (pendingScroll_ || pendingSection_)) {
         QScrollArea* area = scroll_;
         area->widget()->adjustSize();

@@ -111,7 +111,8 @@ class SettingPannel : public BasePopupPanel, public BasePageState {
     std::optional<int> pendingScroll_;
     // The section the list's entry asked for, scrolled to once the body is laid out.
     std::optional<QString> pendingSection_;
-    bool escapeAttached_ = false;
+    // Where the dialog's keys are: the route showing it, or the dialog itself; none before shown.
+    QPointer<QWidget> keys_;
 
     QPointer<QWidget> content_;
     QPointer<QScrollArea> scroll_;

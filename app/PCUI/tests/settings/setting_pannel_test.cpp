@@ -486,6 +486,21 @@ TEST_F(SettingPannelTest, EscapeClosesTheDialogAsItsCloseButtonDoes) {
              click(option, QPoint(8, option->height() / 2));
          },
          true},
+        {"after a choice from a field's menu",
+         [this](SettingPannel& panel) {
+             auto* field = panel.findChild<ChoiceField*>("settingQuote");
+             ASSERT_NE(field, nullptr);
+             click(field);
+             auto* menu = engine_->window().findChild<ChoicePopup*>("settingChoiceMenu");
+             ASSERT_NE(menu, nullptr);
+             std::vector<TapBox*> rows;
+             for (QWidget* w : menu->findChildren<QWidget*>())
+                 if (auto* row = dynamic_cast<TapBox*>(w)) rows.push_back(row);
+             ASSERT_EQ(rows.size(), 3u);
+             click(rows.front());
+             run(300);
+         },
+         true},
         {"in the shortcut search",
          [&](SettingPannel& panel) {
              shortcutTab(panel);
@@ -510,8 +525,9 @@ TEST_F(SettingPannelTest, EscapeClosesTheDialogAsItsCloseButtonDoes) {
         ASSERT_NE(panel, nullptr);
         c.place(*panel);
         const bool shortcuts = panel->showsShortcut();
+        // Without a focused control the window itself takes the key.
         QWidget* keys = QApplication::focusWidget();
-        ASSERT_NE(keys, nullptr);
+        if (!keys) keys = &engine_->window();
         scope_.reset();
         QTest::keyClick(keys, Qt::Key_Escape);
         engine::testing::drainEvents();
