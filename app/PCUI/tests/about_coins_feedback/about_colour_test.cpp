@@ -161,7 +161,7 @@ TEST_F(AboutTest, TheNewMarkStandsAfterTheVersionCheckText) {
 // the page at once, the version line's included, and the page keeps what it learnt meanwhile.
 TEST_F(AboutTest, TheOpenPageFollowsALanguageSwitch) {
     std::optional<GlobalStartup::ScopedScale> scaled;
-    AboutPage* page = openSettled(scaled, 1.0, 0);
+    AboutPage* page = openSettled(scaled, 1.5, 0);
     ASSERT_TRUE(pumpUntil([&] { return page->hasNewVersion(); }, 1500ms));
     for (const int language : {0, 2, 1}) {
         SCOPED_TRACE(::testing::Message() << "language " << language);
@@ -182,6 +182,12 @@ TEST_F(AboutTest, TheOpenPageFollowsALanguageSwitch) {
         EXPECT_EQ(page->versionLabel()->text(), AboutPage::versionText());
         EXPECT_EQ(page->findChildren<QLabel*>("aboutVersion").size(), 1) << "one version line";
         EXPECT_TRUE(page->newMark()->isVisibleTo(page)) << "the offered version is still marked";
+        // The page takes the size of its rebuilt content.
+        const auto* caption = page->findChild<QLabel*>("aboutDownloadCaption");
+        ASSERT_NE(caption, nullptr);
+        const QRect captionBox(caption->mapTo(page, QPoint(0, 0)), caption->size());
+        EXPECT_TRUE(page->contentGeometry().translated(-page->pos()).contains(captionBox))
+            << "the caption inside the page";
         // The rebuilt line still records the gestures.
         const std::size_t before = page->gestures().recorded().size();
         QTest::mouseClick(page->versionLabel(), Qt::LeftButton);
