@@ -1,6 +1,5 @@
 #include "app/PCUI/settings/setting_pannel.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -24,6 +23,7 @@
 #include "app/PCUI/settings/custom_warn_music.h"
 #include "app/PCUI/settings/settings_widgets.h"
 #include "app/PCUI/settings/shortcut_panel.h"
+#include "app/PCUI/shell/center_master.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/image_mgr.h"
@@ -176,8 +176,12 @@ SettingPannel::SettingPannel(QWidget* parent) : BasePopupPanel(parent), BasePage
     initBottomToTopAnim();
     addNotify(topics::kWarnMusicChange, [this] { rebuild(); });
     addNotify(topics::kThemeMode, [this] { rebuild(); });
-    // The window's pop-ups close on this (Escape among others): the dialog closes as its × does.
-    addNotify(topics::kClosePanel, [](bool) { post(topics::kShowSetting, false); });
+    // The window's pop-ups close on this (Escape among others): the dialog closes as its × does,
+    // while it is the centre's panel (not once it is fading out under another one).
+    addNotify(topics::kClosePanel, [this](bool) {
+        if (CenterPanel* shown = CenterPanel::instance(); shown && shown->content() == this)
+            post(topics::kShowSetting, false);
+    });
     rebuild();
 }
 
@@ -219,7 +223,7 @@ void SettingPannel::rebuild() {
     if (shortcut_ && !bShowShortcut_) shortcut_->release();
     QWidget* previous = content_;
     // A control of the content replaced here (the list a tap scrolled) may hold the keys.
-    QPointer<QWidget> focused = QApplication::focusWidget();
+    QPointer<QWidget> focused = window()->focusWidget();
     const bool keysInside = !focused || (previous && previous->isAncestorOf(focused));
     QPointer<ShortcutPanel> keptShortcut = bShowShortcut_ ? shortcut_ : nullptr;
     if (keptShortcut) keptShortcut->setParent(nullptr);

@@ -552,6 +552,26 @@ TEST_F(SettingPannelTest, EscapeClosesTheDialogAsItsCloseButtonDoes) {
     }
 }
 
+// A dialog fading out closes nothing more: the centre panel opened after it stays on the window's
+// next closing notice.
+TEST_F(SettingPannelTest, AFadingDialogLeavesTheNextCentrePanelOpen) {
+    ASSERT_NE(openSettings(), nullptr);
+    send([] { post(topics::kShowSetting, false); });
+    send([this] {
+        auto* next = new QLabel(QStringLiteral("next"));
+        next->setObjectName("nextCentrePanel");
+        CenterPanel::of(next, QSizeF(0, 0));
+        CenterPanel::show2(find("centerMaster"));
+    });
+    ASSERT_NE(find("settingPannel"), nullptr) << "the dialog is still fading out";
+    send([] { post(topics::kClosePanel, false); });
+    CenterPanel* shown = CenterPanel::instance();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->content()->objectName(), QStringLiteral("nextCentrePanel"));
+    send([] { CenterPanel::hide(); });
+    run(600);
+}
+
 // A machine without a sound output: no card, or a driver that lists none.
 class SilentSettingPannelTest : public SettingPannelTest {
   protected:
