@@ -149,12 +149,29 @@ void DebugPwdPage::cancel() {
 AboutPage::AboutPage(QWidget* parent)
     : BasePopupPanel(parent), BasePageState(this), gestures_(this, [] { toggleEnvironment(); }) {
     setObjectName(QStringLiteral("aboutPage"));
-    build();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content_ = build();
+    layout->addWidget(content_);
     getVersion();
     initState();
 }
 
 AboutPage::~AboutPage() = default;
+
+void AboutPage::rebuild() {
+    QWidget* next = build();
+    if (QWidget* previous = content_) {
+        delete layout()->replaceWidget(previous, next);
+        // The tap that led here may still be running in the old content.
+        previous->hide();
+        previous->deleteLater();
+    } else {
+        layout()->addWidget(next);
+    }
+    content_ = next;
+    BasePageState::rebuild();
+}
 
 AboutPage* AboutPage::open(QWidget* context) {
     QWidget* window = context->window();
@@ -250,7 +267,7 @@ bool AboutPage::eventFilter(QObject* watched, QEvent* event) {
     return BasePopupPanel::eventFilter(watched, event);
 }
 
-void AboutPage::build() {
+QWidget* AboutPage::build() {
     const S s;
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("aboutContent"));
@@ -357,9 +374,7 @@ void AboutPage::build() {
     // The wrapped texts take the height they need at this width, which their size hints, made
     // for another width, may not give: the code's caption would then be laid over the code.
     content->setMinimumHeight(column->totalHeightForWidth(content->width()));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(BaseControl::singleBg(content, {.width = kWidth}));
+    return BaseControl::singleBg(content, {.width = kWidth});
 }
 
 }  // namespace quillon

@@ -105,11 +105,15 @@ class AboutPage : public BasePopupPanel, public BasePageState {
     QLabel* versionLabel() const { return version_; }
     QWidget* newMark() const { return newMark_; }
 
+    // Builds the texts again in the window's language.
+    void rebuild() override;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void build();
+    // The page's content in the window's language.
+    QWidget* build();
 
     bool newVersion_ = false;
     nlohmann::ordered_json updateData_;
@@ -117,6 +121,7 @@ class AboutPage : public BasePopupPanel, public BasePageState {
     QLabel* version_ = nullptr;
     QWidget* logo_ = nullptr;
     QWidget* newMark_ = nullptr;
+    QPointer<QWidget> content_;
     QElapsedTimer pressed_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

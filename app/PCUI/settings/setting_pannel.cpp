@@ -19,13 +19,16 @@
 #include "app/PCData/platform_data.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
+#include "app/PCUI/escape_action.h"
 #include "app/PCUI/settings/custom_warn_music.h"
 #include "app/PCUI/settings/settings_widgets.h"
 #include "app/PCUI/settings/shortcut_panel.h"
+#include "app/PCUI/shell/center_master.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_image.h"
+#include "app/UI/common/routes/modal_route.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/text_format.h"
 #include "app/generated/own_texts.h"
@@ -81,6 +84,22 @@ QWidget* fixedLabel(const QString& s, double width, const TextStyle& style) {
     l->setFixedWidth(UiScale::px(width));
     return l;
 }
+
+// The dialog's ground: the panel colour inside the outline the skin gives its dialogs, which
+// parts it from the bars around it in the day skin too, where both are white.
+class SettingGround : public QWidget {
+  public:
+    explicit SettingGround(QWidget* parent) : QWidget(parent) { setObjectName("settingGround"); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), SkinMgr::Panel());
+        p.setPen(QPen(SkinMgr::OutLine(), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
 
 // The body section each entry of the list jumps to, in the list's order.
 const std::vector<const char*>& sectionNames() {
@@ -157,7 +176,28 @@ SettingPannel::SettingPannel(QWidget* parent) : BasePopupPanel(parent), BasePage
     initBottomToTopAnim();
     addNotify(topics::kWarnMusicChange, [this] { rebuild(); });
     addNotify(topics::kThemeMode, [this] { rebuild(); });
+    // The window's pop-ups close on this (Escape among others): the dialog closes as its × does,
+    // while it is the centre's panel (not once it is fading out under another one).
+    addNotify(topics::kClosePanel, [this](bool) {
+        if (CenterPanel* shown = CenterPanel::instance(); shown && shown->content() == this)
+            post(topics::kShowSetting, false);
+    });
     rebuild();
+}
+
+void SettingPannel::showEvent(QShowEvent* event) {
+    BasePopupPanel::showEvent(event);
+    if (keys_) return;
+    // The route showing the dialog holds its keys, often without a control of the dialog having
+    // the focus: Escape counts wherever the keys are in that route.
+    keys_ = this;
+    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+        if (qobject_cast<ModalScopeWidget*>(above)) {
+            keys_ = above;
+            break;
+        }
+    }
+    EscapeAction::attach(keys_);
 }
 
 SettingPannel::~SettingPannel() {
@@ -182,10 +222,13 @@ void SettingPannel::rebuild() {
     if (scroll_ && !pendingScroll_) pendingScroll_ = scroll_->verticalScrollBar()->value();
     if (shortcut_ && !bShowShortcut_) shortcut_->release();
     QWidget* previous = content_;
+    // A control of the content replaced here (the list a tap scrolled) may hold the keys.
+    QPointer<QWidget> focused = window()->focusWidget();
+    const bool keysInside = !focused || (previous && previous->isAncestorOf(focused));
     QPointer<ShortcutPanel> keptShortcut = bShowShortcut_ ? shortcut_ : nullptr;
     if (keptShortcut) keptShortcut->setParent(nullptr);
 
-    auto* frame = new PanelGround(this);
+    auto* frame = new SettingGround(this);
     auto* outer = new QHBoxLayout(frame);
     outer->setContentsMargins(0, UiScale::px(20), 0, UiScale::px(20));
     outer->setSpacing(0);
@@ -232,6 +275,13 @@ void SettingPannel::rebuild() {
 
     swapContent(this, previous, createAnimation(frame));
     content_ = previous;
+    // The old content goes after this event, and the keys would go with it.
+    if (keysInside && keys_) {
+        if (focused && content_->isAncestorOf(focused))
+            focused->setFocus(Qt::OtherFocusReason);
+        else
+            keys_->setFocus(Qt::OtherFocusReason);
+    }
     if (scroll_ && (pendingScroll_ || pendingSection_)) {
         QScrollArea* area = scroll_;
         area->widget()->adjustSize();

@@ -75,6 +75,9 @@ class SettingPannel : public BasePopupPanel, public BasePageState {
     void clearCache();
     void chooseDevice(const Device& device);
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     QWidget* leftPanel();
     QWidget* body();
@@ -108,6 +111,8 @@ class SettingPannel : public BasePopupPanel, public BasePageState {
     std::optional<int> pendingScroll_;
     // The section the list's entry asked for, scrolled to once the body is laid out.
     std::optional<QString> pendingSection_;
+    // Where the dialog's keys are: the route showing it, or the dialog itself; none before shown.
+    QPointer<QWidget> keys_;
 
     QPointer<QWidget> content_;
     QPointer<QScrollArea> scroll_;

@@ -98,6 +98,8 @@ TEST_P(ScreenWalk, EveryScreenReadsInTheWindowsLanguage) {
         // The settings' first futures base price is written alike in every language, and the
         // Traditional table writes the simulated cards' leverage as Simplified does.
         check.allow({"昨结"});
+        // The maker's name is written as its owner writes it, in the about page's texts.
+        check.allow({"柯维"});
         // The calendar strip's weekday heads are the same in every language.
         check.skip({"calendarStrip"});
         if (language == 2) check.allow({"杠杆"});

@@ -157,6 +157,48 @@ TEST_F(AboutTest, TheNewMarkStandsAfterTheVersionCheckText) {
     intl::applyLanguage(1);
 }
 
+// A language chosen while the page is open (as the settings choose one) reaches every text of
+// the page at once, the version line's included, and the page keeps what it learnt meanwhile.
+TEST_F(AboutTest, TheOpenPageFollowsALanguageSwitch) {
+    std::optional<GlobalStartup::ScopedScale> scaled;
+    AboutPage* page = openSettled(scaled, 1.5, 0);
+    ASSERT_TRUE(pumpUntil([&] { return page->hasNewVersion(); }, 1500ms));
+    for (const int language : {0, 2, 1}) {
+        SCOPED_TRACE(::testing::Message() << "language " << language);
+        {
+            engine::Engine::Scope scope(*engine_);
+            SettingData::GetInstance().language.setValue(std::int64_t{language});
+        }
+        engine::testing::drainEvents();
+        engine::Engine::Scope scope(*engine_);
+        ASSERT_EQ(host().findChild<AboutPage*>("aboutPage"), page) << "the same page stays open";
+        intl::ScreenLanguageCheck check(language);
+        ASSERT_TRUE(check.ready());
+        check.allow({"柯维"});
+        EXPECT_EQ(check.faults(*page), "");
+        const auto* link = page->findChild<QLabel*>("aboutVersionCheck");
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->text(), S().versionCheck());
+        EXPECT_EQ(page->versionLabel()->text(), AboutPage::versionText());
+        EXPECT_EQ(page->findChildren<QLabel*>("aboutVersion").size(), 1) << "one version line";
+        EXPECT_TRUE(page->newMark()->isVisibleTo(page)) << "the offered version is still marked";
+        // The page takes the size of its rebuilt content.
+        const auto* caption = page->findChild<QLabel*>("aboutDownloadCaption");
+        ASSERT_NE(caption, nullptr);
+        const QRect captionBox(caption->mapTo(page, QPoint(0, 0)), caption->size());
+        EXPECT_TRUE(page->contentGeometry().translated(-page->pos()).contains(captionBox))
+            << "the caption inside the page";
+        // The rebuilt line still records the gestures.
+        const std::size_t before = page->gestures().recorded().size();
+        QTest::mouseClick(page->versionLabel(), Qt::LeftButton);
+        EXPECT_EQ(page->gestures().recorded().size(), before + 1);
+    }
+    engine::Engine::Scope scope(*engine_);
+    page->removeOverlay();
+    scaled.reset();
+    SkinMgr::setSkinIndex(1);
+}
+
 TEST_F(AboutTest, ThePasswordIsASettingAndTwoSwitchesComeBack) {
     engine::Engine::Scope scope(*engine_);
     AboutPage* page = AboutPage::open(&host());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,13 +16,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QLabel>
+#include "app/DataBase/settings/key_code.h"
 #include "app/DataBase/settings/setting_data.h"
+#include "app/DataBase/settings/shortcut_data.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/remind_data.h"
+#include "app/PCData/user_default.h"
 
 #include "app/PCUI/home/status_bar.h"
 #include "app/PCUI/settings/custom_warn_music.h"
@@ -414,6 +419,157 @@ TEST_F(SettingPannelTest, TheSectionListBringsTheChosenSectionIntoView) {
     ASSERT_NE(panel->scrollArea(), nullptr);
     EXPECT_FALSE(UserDefault::GetStringForKey(ShortcutData::kStoreKey).empty())
         << "leaving the shortcut tab writes the table";
+}
+
+// In either skin the dialog's edge is a line of its own, apart from the dialog's ground and from
+// the bars or the window's border beyond it, on each of its four sides.
+TEST_F(SettingPannelTest, TheDialogsEdgeShowsInEitherSkin) {
+    const auto distance = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue());
+    };
+    for (const int skin : {0, 1}) {
+        SCOPED_TRACE(skin == 0 ? "day" : "night");
+        send([skin] { SettingData::GetInstance().skin.setValue(std::int64_t{skin}); });
+        run(300);
+        SettingPannel* panel = openSettings();
+        ASSERT_NE(panel, nullptr);
+        const QRect box = inWindow(panel);
+        const QImage shown = engine_->window().grab().toImage();
+        const QPoint middle = box.center();
+        const struct {
+            const char* side;
+            QPoint edge;
+            QPoint step;  // from the edge outwards
+        } sides[] = {
+            {"left", {box.left(), middle.y()}, {-1, 0}},
+            {"top", {middle.x(), box.top()}, {0, -1}},
+            {"right", {box.right(), middle.y()}, {1, 0}},
+            {"bottom", {middle.x(), box.bottom()}, {0, 1}},
+        };
+        for (const auto& side : sides) {
+            const QColor edge = shown.pixelColor(side.edge);
+            const QColor inside = shown.pixelColor(side.edge - 3 * side.step);
+            EXPECT_GE(distance(edge, inside), 48)
+                << side.side << ": edge " << edge.name().toStdString() << ", inside "
+                << inside.name().toStdString();
+            const QPoint beyond = side.edge + side.step;
+            if (!shown.rect().contains(beyond)) continue;
+            const QColor outside = shown.pixelColor(beyond);
+            EXPECT_GE(distance(edge, outside), 48)
+                << side.side << ": edge " << edge.name().toStdString() << ", outside "
+                << outside.name().toStdString();
+        }
+        send([] { post(topics::kShowSetting, false); });
+        run(600);
+    }
+}
+
+// Escape closes the dialog wherever the window has put its keys, as its × does (leaving the
+// shortcut tab writes the table); a key being recorded for a shortcut is only recorded.
+TEST_F(SettingPannelTest, EscapeClosesTheDialogAsItsCloseButtonDoes) {
+    const auto shortcutTab = [this](SettingPannel& panel) {
+        panel.selectEntry(SettingPannel::kShortcutEntry);
+        run(300);
+        ASSERT_NE(panel.shortcutPanel(), nullptr);
+    };
+    const struct {
+        const char* keys;
+        std::function<void(SettingPannel&)> place;
+        bool closes;
+    } cases[] = {
+        {"as the dialog opened", [](SettingPannel&) {}, true},
+        {"on a tapped switch",
+         [this](SettingPannel& panel) {
+             auto* option = panel.findChild<QWidget*>("settingOption1");
+             ASSERT_NE(option, nullptr);
+             click(option, QPoint(8, option->height() / 2));
+         },
+         true},
+        {"after a choice from a field's menu",
+         [this](SettingPannel& panel) {
+             auto* field = panel.findChild<ChoiceField*>("settingQuote");
+             ASSERT_NE(field, nullptr);
+             click(field);
+             auto* menu = engine_->window().findChild<ChoicePopup*>("settingChoiceMenu");
+             ASSERT_NE(menu, nullptr);
+             std::vector<TapBox*> rows;
+             for (QWidget* w : menu->findChildren<QWidget*>())
+                 if (auto* row = dynamic_cast<TapBox*>(w)) rows.push_back(row);
+             ASSERT_EQ(rows.size(), 3u);
+             click(rows.front());
+             run(300);
+         },
+         true},
+        {"in the shortcut search",
+         [&](SettingPannel& panel) {
+             shortcutTab(panel);
+             click(panel.shortcutPanel()->findChild<QWidget*>("shortcutSearch"));
+         },
+         true},
+        {"with the home page, tapped beside the dialog",
+         [this](SettingPannel&) { page_->setFocus(Qt::MouseFocusReason); }, true},
+        {"recording a key",
+         [&](SettingPannel& panel) {
+             shortcutTab(panel);
+             QWidget* box = panel.shortcutPanel()->keyBoxOf("选中绘图撤销更改");
+             ASSERT_NE(box, nullptr);
+             click(box, QPoint(20, box->height() / 2));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        UserDefault::removeKey(ShortcutData::kStoreKey);
+        SettingPannel* panel = openSettings();
+        ASSERT_NE(panel, nullptr);
+        c.place(*panel);
+        const bool shortcuts = panel->showsShortcut();
+        // Without a focused control the window itself takes the key.
+        QWidget* keys = QApplication::focusWidget();
+        if (!keys) keys = &engine_->window();
+        scope_.reset();
+        QTest::keyClick(keys, Qt::Key_Escape);
+        engine::testing::drainEvents();
+        engine::testing::wait(600);
+        engine::testing::drainEvents();
+        scope_.emplace(*engine_);
+        SettingPannel* left = engine_->window().findChild<SettingPannel*>("settingPannel");
+        EXPECT_EQ(left == nullptr, c.closes) << "keys at " << keys->objectName().toStdString();
+        if (c.closes && shortcuts) {
+            EXPECT_FALSE(UserDefault::GetStringForKey(ShortcutData::kStoreKey).empty())
+                << "closing with the shortcut tab open writes the table";
+        }
+        if (!c.closes) {
+            ASSERT_NE(left, nullptr);
+            ShortcutItem* recording = left->shortcutPanel()->state().editingItem();
+            ASSERT_NE(recording, nullptr);
+            ASSERT_TRUE(recording->editKey.has_value());
+            EXPECT_EQ(recording->editKey->key, key_code::kEscape) << "Escape is the key recorded";
+            send([] { post(topics::kShowSetting, false); });
+            run(600);
+        }
+    }
+}
+
+// A dialog fading out closes nothing more: the centre panel opened after it stays on the window's
+// next closing notice.
+TEST_F(SettingPannelTest, AFadingDialogLeavesTheNextCentrePanelOpen) {
+    ASSERT_NE(openSettings(), nullptr);
+    send([] { post(topics::kShowSetting, false); });
+    send([this] {
+        auto* next = new QLabel(QStringLiteral("next"));
+        next->setObjectName("nextCentrePanel");
+        CenterPanel::of(next, QSizeF(0, 0));
+        CenterPanel::show2(find("centerMaster"));
+    });
+    ASSERT_NE(find("settingPannel"), nullptr) << "the dialog is still fading out";
+    send([] { post(topics::kClosePanel, false); });
+    CenterPanel* shown = CenterPanel::instance();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->content()->objectName(), QStringLiteral("nextCentrePanel"));
+    send([] { CenterPanel::hide(); });
+    run(600);
 }
 
 // A machine without a sound output: no card, or a driver that lists none.
