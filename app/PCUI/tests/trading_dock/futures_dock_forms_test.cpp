@@ -853,13 +853,16 @@ TEST_F(DockForms, EveryTitleOfTheDocksStripsCanBeReachedAndTapped) {
                     DockTabStrip* strip = dock->content()->tabs();
                     ASSERT_NE(strip, nullptr);
                     ASSERT_TRUE(bringIntoSight(*strip, i)) << strip->title(i).toStdString();
+                    const int scrolled = strip->scrolled();
                     QTest::mouseClick(strip, Qt::LeftButton, {}, strip->titleRect(i).center());
                     EXPECT_EQ(s.selectContentTag, tags[static_cast<std::size_t>(i)]);
                     settle();
-                    // The strip made for the table picked shows its title in sight.
+                    // The strip made for the table picked shows its title in sight, where the
+                    // user scrolled it: the titles do not jump under the pointer.
                     DockTabStrip* again = dock->content()->tabs();
                     ASSERT_NE(again, nullptr);
                     EXPECT_TRUE(again->titleArea().contains(again->titleRect(i)));
+                    EXPECT_EQ(again->scrolled(), scrolled);
                 }
                 DockTabStrip* forms = dock->forms()->tabs();
                 for (int i = 0; i < forms->count(); ++i) {

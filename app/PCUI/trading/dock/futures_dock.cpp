@@ -152,6 +152,12 @@ void DockTabStrip::settle() const {
     offset_ = std::clamp(offset_, 0, maxScroll());
 }
 
+void DockTabStrip::scrollLike(int offset) {
+    offset_ = offset;
+    settledWidth_ = -1;
+    update();
+}
+
 void DockTabStrip::scrollTitles(int steps) {
     settle();
     const std::vector<QRect>& boxes = layout().boxes;
@@ -484,6 +490,8 @@ QWidget* FuturesContentPanel::makeTable(int tag) {
 
 void FuturesContentPanel::rebuild() {
     // The rebuild may run inside a tap on the strip itself: the old parts go once it returns.
+    // The titles stay where the user scrolled them.
+    const int scrolled = tabs_ ? tabs_->scrolled() : 0;
     for (QWidget* old : {strip_.data(), table_.data()}) {
         if (!old) continue;
         column_->removeWidget(old);
@@ -514,6 +522,7 @@ void FuturesContentPanel::rebuild() {
                 rebuild();
             },
             strip);
+        tabs_->scrollLike(scrolled);
         row->addWidget(tabs_, 1);
         refreshMarks();
         if (!MultiWindow::IsTradeWindow()) {

@@ -44,6 +44,8 @@ class DockTabStrip final : public QWidget {
     int scrolled() const;
     // Scrolls by whole titles: positive steps bring the later titles into sight.
     void scrollTitles(int steps);
+    // Starts scrolled as a strip it replaces was, the selected title still brought into sight.
+    void scrollLike(int offset);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
