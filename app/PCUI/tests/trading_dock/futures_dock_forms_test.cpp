@@ -44,6 +44,7 @@
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/PCUI/tests/trading_dock/sent_orders.h"
 #include "app/PCUI/trading/dock/futu_condition_stop_panel.h"
+#include "app/PCUI/trading/dock/futures_account_panels.h"
 #include "app/PCUI/trading/dock/futures_dock.h"
 #include "app/PCUI/trading/dock/futures_order_panel.h"
 #include "app/PCUI/trading/dock/trading_table.h"
@@ -875,6 +876,39 @@ TEST_F(DockForms, EveryTitleOfTheDocksStripsCanBeReachedAndTapped) {
                 dock.reset();
                 s.selectTabTag = 0;
                 s.selectContentTag = 0;
+            }
+        }
+    }
+    SkinMgr::setSkinIndex(skinBefore);
+    intl::applyLanguage(1);
+}
+
+// The risk word by the account card's header shows whole in each language, at either scale and
+// in either skin: one Chinese character or an English word.
+TEST_F(DockForms, TheRiskWordShowsWhole) {
+    std::optional<engine::Engine::Scope> scope(std::in_place, window());
+    const int skinBefore = SkinMgr::s_iSkinIndex();
+    window().window().show();
+    for (const int language : {0, 1, 2}) {
+        for (const double scale : {1.0, 1.5}) {
+            for (const int skin : {0, 1}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "language " << language << " at " << scale << " skin " << skin);
+                intl::applyLanguage(language);
+                SkinMgr::setSkinIndex(skin);
+                GlobalStartup::ScopedScale scaled(scale);
+                auto card = std::make_unique<FuturesAccountPanel>(&window().window());
+                card->resize(UiScale::px(400), UiScale::px(226));
+                card->show();
+                scope.reset();
+                engine::testing::drainEvents();
+                scope.emplace(window());
+                auto* word = card->findChild<QLabel*>("futuRiskWord");
+                ASSERT_NE(word, nullptr);
+                ASSERT_FALSE(word->text().isEmpty());
+                EXPECT_GE(word->contentsRect().width(),
+                          word->fontMetrics().horizontalAdvance(word->text()))
+                    << word->text().toStdString();
             }
         }
     }
