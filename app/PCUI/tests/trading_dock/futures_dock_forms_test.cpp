@@ -810,8 +810,6 @@ bool bringIntoSight(DockTabStrip& strip, int index) {
     return false;
 }
 
-}  // namespace
-
 // However long its titles are in a language and however large the scale, every title of the
 // dock's two strips can be brought into sight and tapped: the strips scroll, none is lost past
 // the edge.
@@ -916,4 +914,5 @@ TEST_F(DockForms, TheRiskWordShowsWhole) {
     intl::applyLanguage(1);
 }
 
+}  // namespace
 }  // namespace quillon
