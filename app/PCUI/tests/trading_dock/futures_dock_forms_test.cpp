@@ -5,9 +5,11 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 #include <cmath>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "app/DataBase/quotes/advanced_quote.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
+#include "app/DataBase/trading/futures/futures_order_points.h"
 #include "app/DataBase/trading/futures/futures_positions.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/DataBase/trading/futures/futures_session_book.h"
@@ -36,9 +39,12 @@
 #include "app/PCData/global_files.h"
 #include "app/PCData/global_startup.h"
 #include "app/PCData/http_transport.h"
+#include "app/PCData/skin_mgr.h"
 #include "app/PCUI/home/add_stock_panel.h"
 #include "app/PCUI/shell/shell_widgets.h"
+#include "app/PCUI/tests/trading_dock/sent_orders.h"
 #include "app/PCUI/trading/dock/futu_condition_stop_panel.h"
+#include "app/PCUI/trading/dock/futures_account_panels.h"
 #include "app/PCUI/trading/dock/futures_dock.h"
 #include "app/PCUI/trading/dock/futures_order_panel.h"
 #include "app/PCUI/trading/dock/trading_table.h"
@@ -767,6 +773,145 @@ TEST_F(DockFormsAgainstSandbox, TheOptionsModeOpensOnTheFirstZhengzhouOption) {
     s.switchOptions(true);
     EXPECT_EQ(form->codeField()->text(), "SR409C6370");
     s.switchOptions(false);
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// The account analysis asks for its figures as it opens; they are not looked at here.
+class UnheardStatistics final : public FuturesStatisticsRequests {
+  public:
+    void send(const QryHisOrderInsert&) override {}
+    void send(const QryTradePreference&) override {}
+    void send(const QryRiskAnalysis&) override {}
+    void send(const QryHisTradeAmount&) override {}
+};
+
+// Turns the wheel over the strip by one notch: down (negative) moves on to the later titles.
+void turnWheel(DockTabStrip& strip, int notches) {
+    const QPointF at = QRectF(strip.rect()).center();
+    QWheelEvent wheel(at, strip.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(&strip, &wheel);
+}
+
+// Turns the wheel until the title at `index` stands wholly where the strip shows its titles, as
+// a user brings a title into sight; false when it never does.
+bool bringIntoSight(DockTabStrip& strip, int index) {
+    for (int turn = 0; turn < 60; ++turn) {
+        const QRect box = strip.titleRect(index);
+        if (strip.rect().contains(strip.titleArea()) && strip.titleArea().contains(box))
+            return true;
+        turnWheel(strip, box.right() > strip.titleArea().right() ? -1 : 1);
+    }
+    return false;
+}
+
+// However long its titles are in a language and however large the scale, every title of the
+// dock's two strips can be brought into sight and tapped: the strips scroll, none is lost past
+// the edge.
+TEST_F(DockForms, EveryTitleOfTheDocksStripsCanBeReachedAndTapped) {
+    std::optional<engine::Engine::Scope> scope(std::in_place, window());
+    // The window lays out what a tap made, as between two frames.
+    const auto settle = [&] {
+        scope.reset();
+        engine::testing::drainEvents();
+        scope.emplace(window());
+    };
+    const int skinBefore = SkinMgr::s_iSkinIndex();
+    window().window().show();
+    // The history tables and the account analysis ask for their records as they open.
+    engine::PortRegistry::current().install<FuturesOrderRequests>(
+        std::make_shared<dock_test::SentOrders>());
+    engine::PortRegistry::current().install<FuturesStatisticsRequests>(
+        std::make_shared<UnheardStatistics>());
+    FuturesSelection& s = FuturesSelection::GetInstance();
+    for (const int language : {0, 1, 2}) {
+        for (const double scale : {1.0, 1.5}) {
+            for (const int skin : {0, 1}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "language " << language << " at " << scale << " skin " << skin);
+                intl::applyLanguage(language);
+                SkinMgr::setSkinIndex(skin);
+                GlobalStartup::ScopedScale scaled(scale);
+                s.selectTabTag = 0;
+                s.selectContentTag = 0;
+                s.selOptions = false;
+                // The main window at this scale (within the 1600 wide screen) less its toolbar.
+                const int windowWidth = std::min(1600, static_cast<int>(1280 * scale));
+                auto dock = std::make_unique<FuturePanel>(&window().window());
+                dock->resize(windowWidth - UiScale::px(60), UiScale::px(262));
+                dock->show();
+                settle();
+                const std::vector<int>& tags = FuturesContentPanel::arrTag(false);
+                for (int i = 0; i < static_cast<int>(tags.size()); ++i) {
+                    SCOPED_TRACE(::testing::Message() << "table title " << i);
+                    DockTabStrip* strip = dock->content()->tabs();
+                    ASSERT_NE(strip, nullptr);
+                    ASSERT_TRUE(bringIntoSight(*strip, i)) << strip->title(i).toStdString();
+                    const int scrolled = strip->scrolled();
+                    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->titleRect(i).center());
+                    EXPECT_EQ(s.selectContentTag, tags[static_cast<std::size_t>(i)]);
+                    settle();
+                    // The strip made for the table picked shows its title in sight, where the
+                    // user scrolled it: the titles do not jump under the pointer.
+                    DockTabStrip* again = dock->content()->tabs();
+                    ASSERT_NE(again, nullptr);
+                    EXPECT_TRUE(again->titleArea().contains(again->titleRect(i)));
+                    EXPECT_EQ(again->scrolled(), scrolled);
+                }
+                DockTabStrip* forms = dock->forms()->tabs();
+                for (int i = 0; i < forms->count(); ++i) {
+                    SCOPED_TRACE(::testing::Message() << "form title " << i);
+                    ASSERT_TRUE(bringIntoSight(*forms, i)) << forms->title(i).toStdString();
+                    QTest::mouseClick(forms, Qt::LeftButton, {}, forms->titleRect(i).center());
+                    EXPECT_EQ(s.selectTabTag, i);
+                    EXPECT_EQ(forms->selected(), i);
+                }
+                dock.reset();
+                s.selectTabTag = 0;
+                s.selectContentTag = 0;
+            }
+        }
+    }
+    SkinMgr::setSkinIndex(skinBefore);
+    intl::applyLanguage(1);
+}
+
+// The risk word by the account card's header shows whole in each language, at either scale and
+// in either skin: one Chinese character or an English word.
+TEST_F(DockForms, TheRiskWordShowsWhole) {
+    std::optional<engine::Engine::Scope> scope(std::in_place, window());
+    const int skinBefore = SkinMgr::s_iSkinIndex();
+    window().window().show();
+    for (const int language : {0, 1, 2}) {
+        for (const double scale : {1.0, 1.5}) {
+            for (const int skin : {0, 1}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "language " << language << " at " << scale << " skin " << skin);
+                intl::applyLanguage(language);
+                SkinMgr::setSkinIndex(skin);
+                GlobalStartup::ScopedScale scaled(scale);
+                auto card = std::make_unique<FuturesAccountPanel>(&window().window());
+                card->resize(UiScale::px(400), UiScale::px(226));
+                card->show();
+                scope.reset();
+                engine::testing::drainEvents();
+                scope.emplace(window());
+                auto* word = card->findChild<QLabel*>("futuRiskWord");
+                ASSERT_NE(word, nullptr);
+                ASSERT_FALSE(word->text().isEmpty());
+                EXPECT_GE(word->contentsRect().width(),
+                          word->fontMetrics().horizontalAdvance(word->text()))
+                    << word->text().toStdString();
+            }
+        }
+    }
+    SkinMgr::setSkinIndex(skinBefore);
+    intl::applyLanguage(1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/DataBase/settings/setting_data.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
@@ -267,7 +268,8 @@ FuturesAccountPanel::FuturesAccountPanel(QWidget* parent) : QWidget(parent) {
     header->addWidget(riskPercent_);
     riskWord_ = label({}, Font::Font_SmallSize_NormalWeight(), this);
     riskWord_->setObjectName("futuRiskWord");
-    riskWord_->setFixedSize(UiScale::size(15, 15));
+    // A square round the one character of Chinese, as wide as its word in another language.
+    riskWord_->setFixedHeight(UiScale::px(15));
     riskWord_->setAlignment(Qt::AlignCenter);
     header->addWidget(riskWord_);
     column->addLayout(header);
@@ -353,9 +355,11 @@ void FuturesAccountPanel::refresh() {
     fill.setAlpha(25);
     QColor border = colour;
     border.setAlpha(120);
-    const QString css = QString("color:%1;background:%2;border:1px solid %3;")
+    const QString css = QString("color:%1;background:%2;border:1px solid %3;padding:0px 1px;")
                             .arg(colourCss(colour), colourCss(fill), colourCss(border));
     if (riskWord_->styleSheet() != css) riskWord_->setStyleSheet(css);
+    // The header gives way elsewhere: the word keeps the room it needs.
+    riskWord_->setMinimumWidth(std::max(UiScale::px(15), riskWord_->sizeHint().width()));
     eye_->setText(SettingData::GetInstance().showTradeData ? "◡" : "◉");
 }
 

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "app/DataBase/settings/show_case_data.h"
@@ -82,6 +84,7 @@ DockTabStrip::DockTabStrip(std::vector<QString> titles, int selected,
 void DockTabStrip::setSelected(int index) {
     if (index == selected_) return;
     selected_ = index;
+    settledWidth_ = -1;
     update();
 }
 
@@ -95,6 +98,86 @@ void DockTabStrip::setTitles(std::vector<QString> titles) {
     if (titles == titles_) return;
     titles_ = std::move(titles);
     layout_ = {};
+    settledWidth_ = -1;
+    update();
+}
+
+QRect DockTabStrip::titleRect(int index) const {
+    const std::vector<QRect>& boxes = layout().boxes;
+    if (index < 0 || index >= static_cast<int>(boxes.size())) return {};
+    settle();
+    return boxes[static_cast<std::size_t>(index)].translated(-offset_, 0);
+}
+
+int DockTabStrip::titlesWidth() const {
+    const std::vector<QRect>& boxes = layout().boxes;
+    return boxes.empty() ? 0 : boxes.back().right() + 1 + UiScale::px(12);
+}
+
+int DockTabStrip::arrowWidth() const {
+    return UiScale::px(18);
+}
+
+QRect DockTabStrip::titleArea() const {
+    return overflows() ? QRect(0, 0, std::max(0, width() - 2 * arrowWidth()), height()) : rect();
+}
+
+QRect DockTabStrip::backArrow() const {
+    return QRect(width() - 2 * arrowWidth(), 0, arrowWidth(), height());
+}
+
+QRect DockTabStrip::onArrow() const {
+    return QRect(width() - arrowWidth(), 0, arrowWidth(), height());
+}
+
+int DockTabStrip::maxScroll() const {
+    return std::max(0, titlesWidth() - titleArea().width());
+}
+
+int DockTabStrip::scrolled() const {
+    settle();
+    return offset_;
+}
+
+void DockTabStrip::settle() const {
+    const std::vector<QRect>& boxes = layout().boxes;
+    const int area = titleArea().width();
+    if (settledWidth_ != width() && selected_ >= 0 && selected_ < static_cast<int>(boxes.size())) {
+        const QRect& box = boxes[static_cast<std::size_t>(selected_)];
+        const int pad = UiScale::px(12);
+        if (box.right() + 1 + pad > offset_ + area) offset_ = box.right() + 1 + pad - area;
+        if (box.left() - pad < offset_) offset_ = box.left() - pad;
+    }
+    settledWidth_ = width();
+    offset_ = std::clamp(offset_, 0, maxScroll());
+}
+
+void DockTabStrip::scrollLike(int offset) {
+    offset_ = offset;
+    settledWidth_ = -1;
+    update();
+}
+
+void DockTabStrip::scrollTitles(int steps) {
+    settle();
+    const std::vector<QRect>& boxes = layout().boxes;
+    const int area = titleArea().width();
+    const int pad = UiScale::px(12);
+    for (; steps > 0; --steps) {
+        // The first title not wholly in sight comes in at the right.
+        const auto next = std::find_if(boxes.begin(), boxes.end(), [&](const QRect& box) {
+            return box.right() + 1 > offset_ + area;
+        });
+        if (next == boxes.end()) break;
+        offset_ = next->right() + 1 + pad - area;
+    }
+    for (; steps < 0; ++steps) {
+        const auto previous = std::find_if(boxes.rbegin(), boxes.rend(),
+                                           [&](const QRect& box) { return box.left() < offset_; });
+        if (previous == boxes.rend()) break;
+        offset_ = previous->left() - pad;
+    }
+    offset_ = std::clamp(offset_, 0, maxScroll());
     update();
 }
 
@@ -127,12 +210,34 @@ const DockTabStrip::Layout& DockTabStrip::layout() const {
     return layout_;
 }
 
+void DockTabStrip::paintArrow(QPainter& painter, const QRect& box, bool forward,
+                              bool enabled) const {
+    const double half = UiScale::pxF(4);
+    const QPointF centre = QRectF(box).center();
+    const double tip = forward ? half / 2 : -half / 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(enabled ? SkinMgr::Font() : SkinMgr::Line(), UiScale::pxF(1.5)));
+    painter.drawPolyline(std::array<QPointF, 3>{QPointF(centre.x() - tip, centre.y() - half),
+                                                QPointF(centre.x() + tip, centre.y()),
+                                                QPointF(centre.x() - tip, centre.y() + half)}
+                             .data(),
+                         3);
+    painter.restore();
+}
+
 void DockTabStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const Layout& laid = layout();
+    settle();
+    if (overflows()) {
+        paintArrow(painter, backArrow(), false, offset_ > 0);
+        paintArrow(painter, onArrow(), true, offset_ < maxScroll());
+    }
+    painter.setClipRect(titleArea());
     for (std::size_t i = 0; i < titles_.size(); ++i) {
         const bool on = static_cast<int>(i) == selected_;
-        const QRect& box = laid.boxes[i];
+        const QRect box = laid.boxes[i].translated(-offset_, 0);
         const QStaticText& text = on ? laid.boldTexts[i] : laid.normalTexts[i];
         painter.setFont(on ? laid.bold : laid.normal);
         painter.setPen(on ? kAccent : SkinMgr::Font());
@@ -155,12 +260,24 @@ void DockTabStrip::paintEvent(QPaintEvent*) {
 }
 
 void DockTabStrip::mousePressEvent(QMouseEvent* event) {
-    const std::vector<QRect>& rects = layout().boxes;
-    for (std::size_t i = 0; i < rects.size(); ++i)
-        if (rects[i]
-                .adjusted(-UiScale::px(12), 0, UiScale::px(12), 0)
-                .contains(event->position().toPoint()))
-            return tap(static_cast<int>(i));
+    const QPoint at = event->position().toPoint();
+    if (overflows() && backArrow().contains(at)) return scrollTitles(-1);
+    if (overflows() && onArrow().contains(at)) return scrollTitles(1);
+    if (!titleArea().contains(at)) return;
+    for (int i = 0; i < count(); ++i)
+        if (titleRect(i).adjusted(-UiScale::px(12), 0, UiScale::px(12), 0).contains(at))
+            return tap(i);
+}
+
+void DockTabStrip::wheelEvent(QWheelEvent* event) {
+    if (!overflows()) return QWidget::wheelEvent(event);
+    const QPoint delta = event->angleDelta();
+    // A turn down or to the right moves on to the later titles; a touchpad's small steps add up.
+    wheelRest_ += delta.y() != 0 ? delta.y() : -delta.x();
+    const int steps = wheelRest_ / 120;
+    wheelRest_ -= steps * 120;
+    if (steps != 0) scrollTitles(-steps);
+    event->accept();
 }
 
 std::vector<QString> FutuFuncTag::titles() {
@@ -373,6 +490,8 @@ QWidget* FuturesContentPanel::makeTable(int tag) {
 
 void FuturesContentPanel::rebuild() {
     // The rebuild may run inside a tap on the strip itself: the old parts go once it returns.
+    // The titles stay where the user scrolled them.
+    const int scrolled = tabs_ ? tabs_->scrolled() : 0;
     for (QWidget* old : {strip_.data(), table_.data()}) {
         if (!old) continue;
         column_->removeWidget(old);
@@ -403,6 +522,7 @@ void FuturesContentPanel::rebuild() {
                 rebuild();
             },
             strip);
+        tabs_->scrollLike(scrolled);
         row->addWidget(tabs_, 1);
         refreshMarks();
         if (!MultiWindow::IsTradeWindow()) {

@@ -35,10 +35,22 @@ class DockTabStrip final : public QWidget {
     const std::vector<bool>& marks() const { return marks_; }
     // The titles again, in the language of the moment.
     void setTitles(std::vector<QString> titles);
+    // Where the title at `index` stands in the strip now, after its scrolling.
+    QRect titleRect(int index) const;
+    // Where the titles show: the whole strip, less the two arrows at its right end while the
+    // titles are wider than the strip.
+    QRect titleArea() const;
+    // How far the titles are scrolled to the left; 0 when they all fit.
+    int scrolled() const;
+    // Scrolls by whole titles: positive steps bring the later titles into sight.
+    void scrollTitles(int steps);
+    // Starts scrolled as a strip it replaces was, the selected title still brought into sight.
+    void scrollLike(int offset);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     // The titles laid out once per font and height: the strip repaints with every frame of
@@ -52,11 +64,25 @@ class DockTabStrip final : public QWidget {
         std::vector<QStaticText> boldTexts;
     };
     const Layout& layout() const;
+    int titlesWidth() const;
+    bool overflows() const { return titlesWidth() > width(); }
+    int arrowWidth() const;
+    QRect backArrow() const;
+    QRect onArrow() const;
+    int maxScroll() const;
+    // Keeps the scrolling within the titles and, after a change of width or selection, the
+    // selected title in sight.
+    void settle() const;
+    void paintArrow(QPainter& painter, const QRect& box, bool forward, bool enabled) const;
     std::vector<QString> titles_;
     int selected_;
     std::function<void(int)> onTap_;
     std::vector<bool> marks_;
     mutable Layout layout_;
+    mutable int offset_ = 0;
+    // The width the selected title was last brought into sight at.
+    mutable int settledWidth_ = -1;
+    int wheelRest_ = 0;
 };
 
 // The form tabs of the dock: order, stop-loss open, cloud condition order, bank transfer and
