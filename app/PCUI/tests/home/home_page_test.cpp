@@ -144,9 +144,11 @@ class HomePageTest : public ::testing::Test {
         scope_.reset();
         delete engine_;
     }
-    HomePage& open() {
+    // The page filling a window of `size`.
+    HomePage& open(QSize size = {1280, 720}) {
+        engine_->window().resize(size);
         page_ = new HomePage(&engine_->window());
-        page_->setGeometry(0, 0, 1280, 720);
+        page_->setGeometry(QRect(QPoint(0, 0), size));
         engine_->window().show();
         page_->show();
         drainEvents();
@@ -249,12 +251,7 @@ TEST_F(HomePageTest, AtEachScaleInTheWindowItGetsEveryBarFitsWithTheDockOpen) {
          {Case{1.0, {1280, 720}}, Case{1.25, {1600, 900}}, Case{1.5, {1920, 1080}}}) {
         SCOPED_TRACE(c.scale);
         GlobalStartup::ScopedScale scoped(c.scale);
-        engine_->window().resize(c.window);
-        page_ = new HomePage(&engine_->window());
-        page_->setGeometry(QRect(QPoint(0, 0), c.window));
-        engine_->window().show();
-        page_->show();
-        drainEvents();
+        open(c.window);
         post(topics::kChangeBottomShow, topics::Json{{"tag", 5}, {"show", true}});
         drainEvents();
         const auto box = [&](const char* name) {
@@ -812,12 +809,7 @@ TEST_F(HomePageTest, TheRightHandPanelsEndAboveTheStatusBar) {
                              std::to_string(language));
                 intl::applyLanguage(language);
                 GlobalStartup::ScopedScale scoped(c.scale);
-                engine_->window().resize(c.window);
-                page_ = new HomePage(&engine_->window());
-                page_->setGeometry(QRect(QPoint(0, 0), c.window));
-                engine_->window().show();
-                page_->show();
-                drainEvents();
+                open(c.window);
                 const QPointF at(c.window.width() - 360 * c.scale,
                                  TopPanel::Height() + CaptionPanel::Height() + 3);
                 QPointer<BasePopupPanel> panel = p.open(page_, at);
