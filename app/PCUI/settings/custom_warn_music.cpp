@@ -93,7 +93,7 @@ void CustomWarnMusic::pressPreview() {
 
 void CustomWarnMusic::rebuild() {
     QWidget* previous = content_;
-    auto* card = new PanelGround(this, true);
+    auto* card = new PanelGround(this, PanelGround::Edge::rounded);
     card->setFixedSize(UiScale::px(kWidth), UiScale::px(kHeight));
     auto* column = new QVBoxLayout(card);
     column->setAlignment(Qt::AlignCenter);

@@ -19,7 +19,6 @@
 #include "app/PCData/platform_data.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/PCData/user_default.h"
-#include "app/PCUI/escape_action.h"
 #include "app/PCUI/settings/custom_warn_music.h"
 #include "app/PCUI/settings/settings_widgets.h"
 #include "app/PCUI/settings/shortcut_panel.h"
@@ -28,7 +27,6 @@
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_image.h"
-#include "app/UI/common/routes/modal_route.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/text_format.h"
 #include "app/generated/own_texts.h"
@@ -84,22 +82,6 @@ QWidget* fixedLabel(const QString& s, double width, const TextStyle& style) {
     l->setFixedWidth(UiScale::px(width));
     return l;
 }
-
-// The dialog's ground: the panel colour inside the outline the skin gives its dialogs, which
-// parts it from the bars around it in the day skin too, where both are white.
-class SettingGround : public QWidget {
-  public:
-    explicit SettingGround(QWidget* parent) : QWidget(parent) { setObjectName("settingGround"); }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), SkinMgr::Panel());
-        p.setPen(QPen(SkinMgr::OutLine(), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-};
 
 // The body section each entry of the list jumps to, in the list's order.
 const std::vector<const char*>& sectionNames() {
@@ -179,25 +161,14 @@ SettingPannel::SettingPannel(QWidget* parent) : BasePopupPanel(parent), BasePage
     // The window's pop-ups close on this (Escape among others): the dialog closes as its × does,
     // while it is the centre's panel (not once it is fading out under another one).
     addNotify(topics::kClosePanel, [this](bool) {
-        if (CenterPanel* shown = CenterPanel::instance(); shown && shown->content() == this)
-            post(topics::kShowSetting, false);
+        if (CenterPanel::shows(this)) post(topics::kShowSetting, false);
     });
     rebuild();
 }
 
 void SettingPannel::showEvent(QShowEvent* event) {
     BasePopupPanel::showEvent(event);
-    if (keys_) return;
-    // The route showing the dialog holds its keys, often without a control of the dialog having
-    // the focus: Escape counts wherever the keys are in that route.
-    keys_ = this;
-    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
-        if (qobject_cast<ModalScopeWidget*>(above)) {
-            keys_ = above;
-            break;
-        }
-    }
-    EscapeAction::attach(keys_);
+    if (!keys_) keys_ = CenterPanel::takeEscape(this);
 }
 
 SettingPannel::~SettingPannel() {
@@ -228,7 +199,8 @@ void SettingPannel::rebuild() {
     QPointer<ShortcutPanel> keptShortcut = bShowShortcut_ ? shortcut_ : nullptr;
     if (keptShortcut) keptShortcut->setParent(nullptr);
 
-    auto* frame = new SettingGround(this);
+    auto* frame = new PanelGround(this, PanelGround::Edge::outline);
+    frame->setObjectName("settingGround");
     auto* outer = new QHBoxLayout(frame);
     outer->setContentsMargins(0, UiScale::px(20), 0, UiScale::px(20));
     outer->setSpacing(0);

@@ -37,7 +37,7 @@ ChoicePopup::ChoicePopup(const std::vector<QString>& choices, double rowWidth,
                          const std::vector<std::string>& pictures)
     : rowWidth_(rowWidth), rowHeight_(pictures.empty() ? kRowHeight : kPictureRowHeight) {
     setObjectName("settingChoiceMenu");
-    auto* ground = new PanelGround(this, true);
+    auto* ground = new PanelGround(this, PanelGround::Edge::rounded);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(ground);

@@ -12,8 +12,10 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/log_utils.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/escape_action.h"
 #include "app/PCUI/shell/caption_panel.h"
 #include "app/PCUI/shell/futu_open_panel.h"
+#include "app/UI/common/routes/modal_route.h"
 #include "app/UI/common/routes/navigator.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine.h"
@@ -133,6 +135,23 @@ void CenterPanel::hide() {
     } else {
         navigator->removeRoute(panel);
     }
+}
+
+bool CenterPanel::shows(const QWidget* content) {
+    const CenterPanel* shown = instance();
+    return content && shown && shown->content() == content;
+}
+
+QWidget* CenterPanel::takeEscape(QWidget* content) {
+    QWidget* keys = content;
+    for (QWidget* above = content->parentWidget(); above; above = above->parentWidget()) {
+        if (qobject_cast<ModalScopeWidget*>(above)) {
+            keys = above;
+            break;
+        }
+    }
+    EscapeAction::attach(keys);
+    return keys;
 }
 
 double CenterPanel::opacityAt(double value, bool closing) {

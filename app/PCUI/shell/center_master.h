@@ -54,6 +54,12 @@ class CenterPanel : public PopupRoute {
     // Takes the instance's own route off its stack (with its fade when it is on top) and clears
     // the instance; nothing without a page.
     static void hide();
+    // Whether `content` is what the window's centre panel shows (not one fading out under it).
+    static bool shows(const QWidget* content);
+    // Escape, wherever the keys are in the route showing `content` (its modal scope, often with
+    // no control of the content focused), asks the window to close its panels; the widget that
+    // holds those keys (`content` itself outside a route).
+    static QWidget* takeEscape(QWidget* content);
 
     ~CenterPanel() override;
 

@@ -8,6 +8,7 @@
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
+#include "app/PCUI/shell/center_master.h"
 #include "app/PCUI/shell/shell_widgets.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/pictures/my_icon.h"
@@ -36,12 +37,23 @@ FutuOpenPanel::FutuOpenPanel(NFuturesAccountMaster_Tag tag, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     addNotify(topics::kDaraDedovSuccess, [this] { onLoginSuccess(); });
+    // The window's pop-ups close on this (Escape among others), as the panel's × closes it.
+    addNotify(topics::kClosePanel, [this](bool) {
+        if (CenterPanel::shows(this)) hide();
+    });
     rebuild();
     initState();
 }
 
 void FutuOpenPanel::hide() {
     post(topics::kHideCenterPanel);
+}
+
+void FutuOpenPanel::showEvent(QShowEvent* event) {
+    BasePopupPanel::showEvent(event);
+    if (escapeTaken_) return;
+    escapeTaken_ = true;
+    CenterPanel::takeEscape(this);
 }
 
 void FutuOpenPanel::showLogin() {
@@ -72,7 +84,7 @@ QWidget* FutuOpenPanel::closeButton(QWidget* parent) {
 }
 
 QWidget* FutuOpenPanel::loginContent() {
-    auto* ground = new PanelGround(this);
+    auto* ground = new PanelGround(this, PanelGround::Edge::outline);
     ground->setObjectName("futuLoginPage");
     auto* column = new QVBoxLayout(ground);
     column->setContentsMargins(0, 0, 0, 0);
@@ -92,7 +104,7 @@ QWidget* FutuOpenPanel::loginContent() {
 }
 
 QWidget* FutuOpenPanel::openContent() {
-    auto* ground = new PanelGround(this);
+    auto* ground = new PanelGround(this, PanelGround::Edge::outline);
     ground->setObjectName("futuAccountTips");
     auto* column = new QVBoxLayout(ground);
     column->setContentsMargins(UiScale::margins(20, 0, 20, 0));

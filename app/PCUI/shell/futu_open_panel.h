@@ -40,6 +40,9 @@ class FutuOpenPanel : public BasePopupPanel, public BasePageState {
     // The "already have an account" button: the login form takes the page's place.
     void showLogin();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     QWidget* openContent();
     QWidget* loginContent();
@@ -48,6 +51,8 @@ class FutuOpenPanel : public BasePopupPanel, public BasePageState {
 
     NFuturesAccountMaster_Tag tag_;
     QWidget* content_ = nullptr;
+    // Escape closes it from its first show on.
+    bool escapeTaken_ = false;
 };
 
 }  // namespace quillon

@@ -121,7 +121,7 @@ void HeadMenuPanel::hideMenu() {
 
 void HeadMenuPanel::rebuild() {
     visitor_ = UserData::GetInstance().isVisitor();
-    auto* next = new PanelGround(this, true);
+    auto* next = new PanelGround(this, PanelGround::Edge::rounded);
     auto* row = new QHBoxLayout(next);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(0);

@@ -51,12 +51,16 @@ void TapWidget::mouseReleaseEvent(QMouseEvent* event) {
         onTap_();
 }
 
-PanelGround::PanelGround(QWidget* parent, bool framed) : QWidget(parent), framed_(framed) {}
+PanelGround::PanelGround(QWidget* parent, Edge edge) : QWidget(parent), edge_(edge) {}
 
 void PanelGround::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!framed_) {
+    if (edge_ != Edge::rounded) {
         p.fillRect(rect(), SkinMgr::Panel());
+        if (edge_ == Edge::outline) {
+            p.setPen(QPen(SkinMgr::OutLine(), 1));
+            p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        }
         return;
     }
     p.setRenderHint(QPainter::Antialiasing);

@@ -32,16 +32,19 @@ class TapWidget : public QWidget {
     std::function<void()> onTap_;
 };
 
-// The panel colour, optionally framed by a hairline with rounded corners.
+// The panel colour, optionally framed: by a hairline with rounded corners, or by the outline the
+// skin gives its dialogs (which parts a dialog from the bars around it in the day skin, where
+// both are white).
 class PanelGround : public QWidget {
   public:
-    explicit PanelGround(QWidget* parent, bool framed = false);
+    enum class Edge { none, rounded, outline };
+    explicit PanelGround(QWidget* parent, Edge edge = Edge::none);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    bool framed_;
+    Edge edge_;
 };
 
 // A picture of the image pack in one colour; null when the pack lacks it.

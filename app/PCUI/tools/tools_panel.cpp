@@ -138,7 +138,7 @@ double ToolsPanel::declaredHeight() const {
 
 void ToolsPanel::rebuild() {
     QWidget* previous = content_;
-    auto* ground = new PanelGround(this, true);
+    auto* ground = new PanelGround(this, PanelGround::Edge::rounded);
     auto* column = new QVBoxLayout(ground);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -3,9 +3,12 @@
 // only their own route going.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -180,6 +183,63 @@ TEST_F(CenterMasterTest, TheAccountPageLeadsToTheLoginFormAndALoginClosesThePane
     EXPECT_EQ(CenterPanel::instance(), nullptr);
     run(600);
     EXPECT_EQ(find("futuOpenPanel"), nullptr);
+}
+
+// Escape closes the futures account panel on either of its pages, wherever the keys are, as its
+// × does; in either skin its edge is a line of its own against its ground and what is beyond.
+TEST_F(CenterMasterTest, TheFuturesAccountPanelClosesOnEscapeAndShowsItsEdge) {
+    const auto open = [this] {
+        send([] {
+            post(topics::kDaraDedov,
+                 static_cast<int>(NFuturesAccountMaster_Tag::NFuturesAccountMaster_AccountTips));
+        });
+        run(600);
+    };
+    const auto distance = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue());
+    };
+    const struct {
+        const char* page;
+        bool toLogin;
+    } pages[] = {{"the account page", false}, {"the login form it leads to", true}};
+    for (const int skin : {0, 1}) {
+        SkinMgr::setSkinIndex(skin);
+        for (const auto& p : pages) {
+            SCOPED_TRACE(std::string(p.page) + (skin == 0 ? ", day" : ", night"));
+            open();
+            if (p.toLogin) {
+                QWidget* have = find("futuHaveAccount");
+                ASSERT_NE(have, nullptr);
+                scope_.reset();
+                QTest::mouseClick(have, Qt::LeftButton);
+                drainEvents();
+                scope_.emplace(*engine_);
+            }
+            auto* panel = page_->window()->findChild<FutuOpenPanel*>("futuOpenPanel");
+            ASSERT_NE(panel, nullptr);
+            const QRect box = inWindow(panel);
+            const QImage shown = engine_->window().grab().toImage();
+            const QPoint edge(box.left(), box.center().y());
+            EXPECT_GE(distance(shown.pixelColor(edge), shown.pixelColor(edge + QPoint(3, 0))), 48)
+                << "edge against the ground";
+            EXPECT_GE(distance(shown.pixelColor(edge), shown.pixelColor(edge - QPoint(1, 0))), 48)
+                << "edge against what is beyond";
+            QWidget* keys = QApplication::focusWidget();
+            if (!keys) keys = &engine_->window();
+            scope_.reset();
+            QTest::keyClick(keys, Qt::Key_Escape);
+            drainEvents();
+            scope_.emplace(*engine_);
+            EXPECT_EQ(CenterPanel::instance(), nullptr)
+                << "keys at " << keys->objectName().toStdString();
+            run(600);
+            EXPECT_EQ(find("futuOpenPanel"), nullptr);
+            send([] { post(topics::kHideCenterPanel); });
+            run(600);
+        }
+    }
+    SkinMgr::setSkinIndex(1);
 }
 
 TEST(FuturesTag, TextForm) {

@@ -30,7 +30,7 @@ struct PackImages final : ImageLoader {
 // Side panels that show only their place.
 struct PlainPanels final : LeftPanelScreens {
     QWidget* makePanel(int tag, QWidget* parent) override {
-        auto* panel = new PanelGround(parent, true);
+        auto* panel = new PanelGround(parent, PanelGround::Edge::rounded);
         panel->setObjectName(QStringLiteral("side_%1").arg(tag));
         return panel;
     }

@@ -278,7 +278,7 @@ FutuDrawCondition::FutuDrawCondition()
     : PopupPanel({.isDimissible = true, .settings = QStringLiteral("FutuDrawCondition")}) {}
 
 QWidget* FutuDrawCondition::singleContainer(QWidget* context) {
-    auto* ground = new PanelGround(context, true);
+    auto* ground = new PanelGround(context, PanelGround::Edge::rounded);
     ground->setObjectName("futuDrawCondition");
     ground->setFixedWidth(UiScale::px(kPanelWidth));
     auto* column = new QVBoxLayout(ground);

@@ -170,7 +170,7 @@ FutuInfoPanel::FutuInfoPanel() : PopupPanel({.settings = QStringLiteral("FutuInf
 }
 
 QWidget* FutuInfoPanel::singleContainer(QWidget* context) {
-    auto* ground = new PanelGround(context, true);
+    auto* ground = new PanelGround(context, PanelGround::Edge::rounded);
     auto* layout = new QVBoxLayout(ground);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new FutuInfoPage(ground));

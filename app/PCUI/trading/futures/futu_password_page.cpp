@@ -46,7 +46,7 @@ QLineEdit* labelled(QVBoxLayout* column, const QString& label, const QString& hi
 
 // A popup's page on the framed panel background.
 QWidget* onPanelGround(QWidget* page, QWidget* context) {
-    auto* ground = new PanelGround(context, true);
+    auto* ground = new PanelGround(context, PanelGround::Edge::rounded);
     auto* layout = new QVBoxLayout(ground);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -110,7 +110,7 @@ void TransactionEntry::showCupertinoDialog(QWidget* context, StockInfo& stock,
 
 QWidget* TransactionEntry::column(QWidget* context, const char* name, QWidget* top, QWidget* body) {
     // The dialogs float over the charts: a framed, opaque ground.
-    auto* column = new PanelGround(context, true);
+    auto* column = new PanelGround(context, PanelGround::Edge::rounded);
     column->setObjectName(name);
     column->setFixedWidth(UiScale::px(kDialogWidth));
     auto* layout = new QVBoxLayout(column);
