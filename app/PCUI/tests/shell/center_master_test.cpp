@@ -41,7 +41,26 @@ namespace quillon {
 namespace {
 
 using engine::testing::drainEvents;
-using CenterMasterTest = testing::ShellFixture;
+class CenterMasterTest : public testing::ShellFixture {
+  protected:
+    // The futures account panel on its account page, as the user menu opens it.
+    void openAccountPage() {
+        send([] {
+            post(topics::kDaraDedov,
+                 static_cast<int>(NFuturesAccountMaster_Tag::NFuturesAccountMaster_AccountTips));
+        });
+        run(600);
+    }
+    // A tap on the named control, with no scope open, as the user's.
+    void tap(const char* name) {
+        QWidget* control = find(name);
+        ASSERT_NE(control, nullptr) << name;
+        scope_.reset();
+        QTest::mouseClick(control, Qt::LeftButton);
+        drainEvents();
+        scope_.emplace(*engine_);
+    }
+};
 
 TEST_F(CenterMasterTest, TheSettingsCoverTheWorkAreaAndFollowTheWindowsSize) {
     auto* master = page_->findChild<CenterMaster*>("centerMaster");
@@ -163,17 +182,8 @@ TEST_F(CenterMasterTest, ClosingTheCentrePanelTakesOnlyItsOwnRoute) {
 }
 
 TEST_F(CenterMasterTest, TheAccountPageLeadsToTheLoginFormAndALoginClosesThePanel) {
-    send([] {
-        post(topics::kDaraDedov,
-             static_cast<int>(NFuturesAccountMaster_Tag::NFuturesAccountMaster_AccountTips));
-    });
-    run(600);
-    QWidget* have = find("futuHaveAccount");
-    ASSERT_NE(have, nullptr);
-    scope_.reset();
-    QTest::mouseClick(have, Qt::LeftButton);
-    drainEvents();
-    scope_.emplace(*engine_);
+    openAccountPage();
+    tap("futuHaveAccount");
     auto* panel = page_->window()->findChild<FutuOpenPanel*>("futuOpenPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->tag(), NFuturesAccountMaster_Tag::NFuturesAccountMaster_LoginAccount);
@@ -188,13 +198,6 @@ TEST_F(CenterMasterTest, TheAccountPageLeadsToTheLoginFormAndALoginClosesThePane
 // Escape closes the futures account panel on either of its pages, wherever the keys are, as its
 // × does; in either skin its edge is a line of its own against its ground and what is beyond.
 TEST_F(CenterMasterTest, TheFuturesAccountPanelClosesOnEscapeAndShowsItsEdge) {
-    const auto open = [this] {
-        send([] {
-            post(topics::kDaraDedov,
-                 static_cast<int>(NFuturesAccountMaster_Tag::NFuturesAccountMaster_AccountTips));
-        });
-        run(600);
-    };
     const auto distance = [](QColor a, QColor b) {
         return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
                std::abs(a.blue() - b.blue());
@@ -207,15 +210,8 @@ TEST_F(CenterMasterTest, TheFuturesAccountPanelClosesOnEscapeAndShowsItsEdge) {
         SkinMgr::setSkinIndex(skin);
         for (const auto& p : pages) {
             SCOPED_TRACE(std::string(p.page) + (skin == 0 ? ", day" : ", night"));
-            open();
-            if (p.toLogin) {
-                QWidget* have = find("futuHaveAccount");
-                ASSERT_NE(have, nullptr);
-                scope_.reset();
-                QTest::mouseClick(have, Qt::LeftButton);
-                drainEvents();
-                scope_.emplace(*engine_);
-            }
+            openAccountPage();
+            if (p.toLogin) tap("futuHaveAccount");
             auto* panel = page_->window()->findChild<FutuOpenPanel*>("futuOpenPanel");
             ASSERT_NE(panel, nullptr);
             const QRect box = inWindow(panel);
