@@ -35,7 +35,11 @@ bool processFenceAvailable() {
 void writerFence(bool processFence) {
     std::atomic_thread_fence(std::memory_order_seq_cst);
 #if defined(__linux__)
-    if (processFence) syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+    if (!processFence || syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0)
+        return;
+    // Should the registration be missing (a child of fork() may not keep it), register again.
+    syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0);
+    syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
 #else
     (void)processFence;
 #endif
