@@ -1,6 +1,7 @@
 #include "tickwire/socket_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -85,10 +86,13 @@ bool SocketList::send(std::int32_t socketId, std::span<const std::uint8_t> body)
 namespace {
 
 // The record and its bytes come from malloc, as the caller frees them with free. The record is
-// written whole from a zeroed value, so its padding holds no stale bytes (malloc and a memset
-// would be folded into calloc, which glibc serves without its per-thread cache). Null when
-// memory runs out.
+// written as three whole words with its padding zero, so it holds no stale bytes (malloc and a
+// memset would be folded into calloc, which glibc serves without its per-thread cache), and no
+// read of a half-written value waits for its parts to leave the store buffer. Null when memory
+// runs out.
 ReceiveData* newRecord(const QueuedMessage& message) {
+    static_assert(sizeof(ReceiveData) == 3 * sizeof(std::uint64_t));
+    static_assert(std::endian::native == std::endian::little);
     const auto bytes = message.bytes;
     auto* record = static_cast<ReceiveData*>(std::malloc(sizeof(ReceiveData)));
     auto* data = static_cast<std::uint8_t*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
@@ -98,11 +102,11 @@ ReceiveData* newRecord(const QueuedMessage& message) {
         return nullptr;
     }
     std::memcpy(data, bytes.data(), bytes.size());
-    ReceiveData value{};
-    value.length = static_cast<std::int32_t>(bytes.size());
-    value.data = data;
-    value.socketId = static_cast<std::uint16_t>(message.sender);
-    std::memcpy(record, &value, sizeof value);
+    // Little-endian words: the length and the socket id each at the start of theirs.
+    const std::uint64_t words[3] = {static_cast<std::uint32_t>(bytes.size()),
+                                    reinterpret_cast<std::uintptr_t>(data),
+                                    static_cast<std::uint16_t>(message.sender)};
+    std::memcpy(record, words, sizeof words);
     return record;
 }
 

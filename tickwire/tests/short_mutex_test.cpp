@@ -58,47 +58,57 @@ TEST(ShortMutex, WakesThreadsThatWentToSleepWaiting) {
 }
 
 // Writers change two values that readers must always find equal; writers count their rounds in
-// plain variables, which only the lock keeps whole.
+// plain variables, which only the lock keeps whole. With more reader threads than the lock keeps
+// per-thread marks for, the last ones count themselves in the shared counter.
 TEST(ReadMostlyLock, WritersKeepOutReadersAndEachOther) {
     constexpr int kWriters = 2;
-    constexpr int kReaders = 4;
-    constexpr int kRounds = 20000;
-    ReadMostlyLock lock;
-    long first = 0;
-    long second = 0;
-    std::atomic<bool> writing{true};
-    std::atomic<long> torn{0};
-    std::atomic<long> reads{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kReaders; ++t) {
-        threads.emplace_back([&] {
-            while (writing.load(std::memory_order_relaxed)) {
-                std::shared_lock shared(lock);
-                if (first != second) torn.fetch_add(1);
-                reads.fetch_add(1, std::memory_order_relaxed);
-            }
-        });
+    struct Case {
+        int readers;
+        int rounds;
+    };
+    // A writer waits for each reader inside in turn, and with more threads than processors one
+    // is often off its processor: the crowded case takes fewer rounds.
+    for (const Case& test : {Case{4, 20000}, Case{72, 200}}) {
+        SCOPED_TRACE(test.readers);
+        const int readers = test.readers;
+        const int rounds = test.rounds;
+        ReadMostlyLock lock;
+        long first = 0;
+        long second = 0;
+        std::atomic<bool> writing{true};
+        std::atomic<long> torn{0};
+        std::atomic<long> reads{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < readers; ++t) {
+            threads.emplace_back([&] {
+                while (writing.load(std::memory_order_relaxed)) {
+                    std::shared_lock shared(lock);
+                    if (first != second) torn.fetch_add(1);
+                    reads.fetch_add(1, std::memory_order_relaxed);
+                }
+            });
+        }
+        std::vector<std::thread> writers;
+        for (int t = 0; t < kWriters; ++t) {
+            writers.emplace_back([&] {
+                for (int i = 0; i < rounds; ++i) {
+                    std::unique_lock exclusive(lock);
+                    ++first;
+                    if (i % 64 == 0) std::this_thread::yield();
+                    ++second;
+                }
+            });
+        }
+        for (auto& writer : writers)
+            writer.join();
+        writing.store(false);
+        for (auto& thread : threads)
+            thread.join();
+        EXPECT_EQ(torn.load(), 0);
+        EXPECT_GT(reads.load(), 0);
+        EXPECT_EQ(first, long{kWriters} * rounds);
+        EXPECT_EQ(second, first);
     }
-    std::vector<std::thread> writers;
-    for (int t = 0; t < kWriters; ++t) {
-        writers.emplace_back([&] {
-            for (int i = 0; i < kRounds; ++i) {
-                std::unique_lock exclusive(lock);
-                ++first;
-                if (i % 64 == 0) std::this_thread::yield();
-                ++second;
-            }
-        });
-    }
-    for (auto& writer : writers)
-        writer.join();
-    writing.store(false);
-    for (auto& thread : threads)
-        thread.join();
-    EXPECT_EQ(torn.load(), 0);
-    EXPECT_GT(reads.load(), 0);
-    EXPECT_EQ(first, long{kWriters} * kRounds);
-    EXPECT_EQ(second, first);
 }
 
 // A writer waits for the reader inside; a reader that comes while the writer waits or works is
