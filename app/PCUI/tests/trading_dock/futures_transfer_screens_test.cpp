@@ -21,6 +21,7 @@
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_contract_inquiry.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
@@ -267,13 +268,25 @@ TEST_F(TradingDays, TodayAndThisWeekStartAtLocalMidnight) {
     }
 }
 
-TEST(HistoryRangeTable, ADayRunsFromMidnightToOneSecondBeforeTheNext) {
-    const HistoryRange one = HistoryRange::of(QDate(2024, 3, 9), QDate(2024, 3, 9));
-    EXPECT_EQ(one.end - one.start, 86'399);
-    const HistoryRange month = HistoryRange::of(QDate(2023, 12, 15), QDate(2024, 1, 14));
-    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(month.start).time(), QTime(0, 0));
-    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(month.end).date(), QDate(2024, 1, 14));
-    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(month.end).time(), QTime(23, 59, 59));
+// The days are those of the display time zone (China time unless another city is chosen),
+// whatever the computer's zone: the days the range button shows.
+class HistoryRangeTable : public net_test::Windows {};
+
+TEST_F(HistoryRangeTable, ADayRunsFromMidnightToOneSecondBeforeTheNext) {
+    engine::Engine::Scope scope(open("main"));
+    for (const char* zone : kZones) {
+        SCOPED_TRACE(zone);
+        ZoneScope zoned(zone);
+        const QTimeZone display = calendarDisplayTime(0).timeZone();
+        const HistoryRange one = HistoryRange::of(QDate(2024, 3, 9), QDate(2024, 3, 9));
+        EXPECT_EQ(one.end - one.start, 86'399);
+        EXPECT_EQ(one.start, QDateTime(QDate(2024, 3, 9), QTime(0, 0), display).toSecsSinceEpoch());
+        const HistoryRange month = HistoryRange::of(QDate(2023, 12, 15), QDate(2024, 1, 14));
+        EXPECT_EQ(calendarDisplayTime(month.start).time(), QTime(0, 0));
+        EXPECT_EQ(calendarDisplayTime(month.start).date(), QDate(2023, 12, 15));
+        EXPECT_EQ(calendarDisplayTime(month.end).time(), QTime(23, 59, 59));
+        EXPECT_EQ(calendarDisplayTime(month.end).date(), QDate(2024, 1, 14));
+    }
 }
 
 TEST(ExerciseChoiceTable, DalianAbandonsAreExercisesOfNoLots) {
@@ -499,7 +512,7 @@ TEST_F(TransferScreens, ASimulatedAccountWithoutBankLinksSendsItsTransferToBankZ
 TEST_F(TransferScreens, TheTransferFlowAsksItsRangeAndPagesOnceAtATime) {
     FuturesTransferFlow table;
     ASSERT_EQ(sent_->flows.size(), 1u);
-    const QDate today = QDate::currentDate();
+    const QDate today = displayNow().date();
     EXPECT_EQ(table.firstDay(), today.addDays(-30));
     EXPECT_EQ(table.rangeButton()->text(),
               today.addDays(-30).toString("yyyy-MM-dd") + " ~ " + today.toString("yyyy-MM-dd"));

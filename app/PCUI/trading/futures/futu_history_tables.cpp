@@ -8,10 +8,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimeZone>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/NetModule/events/notify_center.h"
@@ -99,9 +101,10 @@ constexpr std::array<FlowColumn, FTransferFlowData::kColumns> kFlowColumns{{
 }  // namespace
 
 HistoryRange HistoryRange::of(QDate first, QDate last) {
+    const QTimeZone zone = calendarDisplayTime(0).timeZone();
     HistoryRange r;
-    r.start = QDateTime(first, QTime(0, 0)).toSecsSinceEpoch();
-    r.end = QDateTime(last, QTime(23, 59, 59)).toSecsSinceEpoch();
+    r.start = QDateTime(first, QTime(0, 0), zone).toSecsSinceEpoch();
+    r.end = QDateTime(last.addDays(1), QTime(0, 0), zone).toSecsSinceEpoch() - 1;
     return r;
 }
 
@@ -131,7 +134,7 @@ FutuHistoryTable::FutuHistoryTable(const char* objectName, std::vector<std::stri
     loadTimeout_.setSingleShot(true);
     // No answer: the next scroll to the end asks again.
     connect(&loadTimeout_, &QTimer::timeout, this, [this] { isLoading_ = false; });
-    const QDate today = QDate::currentDate();
+    const QDate today = displayNow().date();
     first_ = today.addDays(-kDefaultDays);
     last_ = today;
     showRange();
