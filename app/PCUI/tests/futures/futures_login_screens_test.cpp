@@ -16,6 +16,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "app/DataBase/account/user_data.h"
@@ -331,6 +334,61 @@ TEST_F(FuturesScreens, TheBrokerMenuShowsTheIconsARemoteOneOnceItArrives) {
                 marked.push_back(w->objectName());
         EXPECT_EQ(marked, std::vector<QString>{"futuBroker_9999"});
     }
+}
+
+// The broker menu over the form shows where it ends: its outline stands out from the form's
+// fields around it in either skin, at either scale, while its entries keep their width.
+TEST_F(FuturesScreens, TheBrokerMenuShowsItsEdgeOverTheForm) {
+    int skinBefore = 0;
+    {
+        engine::Engine::Scope scope(window());
+        skinBefore = SkinMgr::s_iSkinIndex();
+        FuturesCache::GetInstance().applyConfig(
+            FuturesCache::Json{{"trade",
+                                {{"brokers",
+                                  {{{"brokerid", "9999"},
+                                    {"name", "沙盒期货"},
+                                    {"icon", "img/futu_icon_0.png"}}}}}}}
+                .dump(),
+            false);
+        window().window().resize(1280, 720);
+        window().window().show();
+    }
+    for (const double scale : {1.0, 1.5}) {
+        for (const int skin : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << scale << " skin " << skin);
+            engine::Engine::Scope scope(window());
+            SkinMgr::setSkinIndex(skin);
+            GlobalStartup::ScopedScale scaled(scale);
+            auto panel = std::make_unique<DaraDedovPanel>(&window().window());
+            panel->resize(UiScale::size(700, 400));
+            panel->show();
+            QMenu* menu = panel->openBrokerMenu();
+            ASSERT_NE(menu, nullptr);
+            menu->ensurePolished();
+            menu->resize(menu->sizeHint());
+            const QImage picture = menu->grab().toImage();
+            const QColor panelColour = SkinMgr::Panel();
+            const auto standsOut = [&](int x, int y) {
+                const QColor c = picture.pixelColor(x, y);
+                return std::max({std::abs(c.red() - panelColour.red()),
+                                 std::abs(c.green() - panelColour.green()),
+                                 std::abs(c.blue() - panelColour.blue())}) > 20;
+            };
+            const int w = picture.width();
+            const int h = picture.height();
+            EXPECT_TRUE(standsOut(0, h / 2));
+            EXPECT_TRUE(standsOut(w - 1, h / 2));
+            EXPECT_TRUE(standsOut(w / 2, 0));
+            EXPECT_TRUE(standsOut(w / 2, h - 1));
+            QWidget* entry = menu->findChild<QWidget*>("futuBroker_9999");
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->width(), UiScale::px(260));
+            menu->close();
+        }
+    }
+    engine::Engine::Scope scope(window());
+    SkinMgr::setSkinIndex(skinBefore);
 }
 
 // Over a short area (a dock open below it) the form keeps its login button in sight and gives up

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -12,6 +13,8 @@
 #include <QTableView>
 #include <QTimeZone>
 #include <QtTest/QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -951,6 +954,52 @@ TEST_F(SimulatedScreens, TheDockShowsTheRecordTablesOfItsTabs) {
     content.callShowContainer(3);
     EXPECT_NE(dynamic_cast<SimulatedHisPanel*>(content.table()), nullptr);
     EXPECT_NE(content.table()->findChild<TapBox*>("simRangeButton"), nullptr);
+}
+
+// The history's date-range button shows a calendar page (a frame a row of ink wide, not upright
+// bars) and its dates clear of it, at either scale in either skin.
+TEST_F(SimulatedScreens, TheHistoryRangeButtonShowsACalendarApartFromItsDates) {
+    const int skinBefore = SkinMgr::s_iSkinIndex();
+    for (const double scale : {1.0, 1.5}) {
+        for (const int skin : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << scale << " skin " << skin);
+            SkinMgr::setSkinIndex(skin);
+            GlobalStartup::ScopedScale scaled(scale);
+            SimulatedPage page(&root());
+            page.resize(UiScale::px(1400), UiScale::px(262));
+            page.show();
+            page.contentPanel()->callShowContainer(3);
+            pump();
+            auto* button = page.contentPanel()->table()->findChild<TapBox*>("simRangeButton");
+            ASSERT_NE(button, nullptr);
+            const QImage picture = button->grab().toImage();
+            const QColor ground = picture.pixelColor(picture.width() - 3, picture.height() / 2);
+            const auto inked = [&](int x, int y) {
+                const QColor c = picture.pixelColor(x, y);
+                return std::max({std::abs(c.red() - ground.red()),
+                                 std::abs(c.green() - ground.green()),
+                                 std::abs(c.blue() - ground.blue())}) > 40;
+            };
+            // The icon's box: 20 wide, 4 in from the left, in the middle of the height.
+            const int left = UiScale::px(4);
+            const int size = UiScale::px(20);
+            const int top = (picture.height() - size) / 2;
+            int longestRun = 0;
+            for (int y = top; y < top + size; ++y) {
+                int run = 0;
+                for (int x = left; x < left + size; ++x) {
+                    run = inked(x, y) ? run + 1 : 0;
+                    longestRun = std::max(longestRun, run);
+                }
+            }
+            EXPECT_GE(longestRun, size / 2);
+            // Between the icon and the dates, a gap of the ground.
+            for (int x = left + size; x < left + size + UiScale::px(6); ++x)
+                for (int y = 2; y < picture.height() - 2; ++y)
+                    EXPECT_FALSE(inked(x, y)) << x << "," << y;
+        }
+    }
+    SkinMgr::setSkinIndex(skinBefore);
 }
 
 // ---- The chart's quick order ----

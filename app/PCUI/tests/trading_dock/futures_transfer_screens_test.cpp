@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <functional>
@@ -19,6 +21,7 @@
 
 #include "app/DataBase/catalogue/stock_data.h"
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/trading/futures/futures_cache.h"
 #include "app/DataBase/trading/futures/futures_contract_inquiry.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
@@ -37,6 +40,8 @@
 #include "app/PCData/global_files.h"
 #include "app/PCData/global_processes.h"
 #include "app/PCData/global_startup.h"
+#include "app/PCData/skin_mgr.h"
+#include "app/PCUI/tests/trading_dock/sent_orders.h"
 #include "app/PCUI/trading/dock/trading_table.h"
 #include "app/PCUI/trading/futures/futu_exercise_orders.h"
 #include "app/PCUI/trading/futures/futu_exercise_panel.h"
@@ -44,10 +49,12 @@
 #include "app/PCUI/trading/futures/futu_password_page.h"
 #include "app/PCUI/trading/futures/futures_discrepancy_panel.h"
 #include "app/PCUI/trading/futures_inquire/futu_contract_panel.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dates/sel_calendar_panel.h"
 #include "app/UI/common/popups/my_tool_tip.h"
 #include "engine/core/application.h"
 #include "engine/core/ports.h"
+#include "engine/tests/engine_test_util.h"
 #include "sandbox/services/calendar/calendar_service.h"
 
 namespace quillon {
@@ -261,13 +268,25 @@ TEST_F(TradingDays, TodayAndThisWeekStartAtLocalMidnight) {
     }
 }
 
-TEST(HistoryRangeTable, ADayRunsFromMidnightToOneSecondBeforeTheNext) {
-    const HistoryRange one = HistoryRange::of(QDate(2024, 3, 9), QDate(2024, 3, 9));
-    EXPECT_EQ(one.end - one.start, 86'399);
-    const HistoryRange month = HistoryRange::of(QDate(2023, 12, 15), QDate(2024, 1, 14));
-    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(month.start).time(), QTime(0, 0));
-    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(month.end).date(), QDate(2024, 1, 14));
-    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(month.end).time(), QTime(23, 59, 59));
+// The days are those of the display time zone (China time unless another city is chosen),
+// whatever the computer's zone: the days the range button shows.
+class HistoryRangeTable : public net_test::Windows {};
+
+TEST_F(HistoryRangeTable, ADayRunsFromMidnightToOneSecondBeforeTheNext) {
+    engine::Engine::Scope scope(open("main"));
+    for (const char* zone : kZones) {
+        SCOPED_TRACE(zone);
+        ZoneScope zoned(zone);
+        const QTimeZone display = calendarDisplayTime(0).timeZone();
+        const HistoryRange one = HistoryRange::of(QDate(2024, 3, 9), QDate(2024, 3, 9));
+        EXPECT_EQ(one.end - one.start, 86'399);
+        EXPECT_EQ(one.start, QDateTime(QDate(2024, 3, 9), QTime(0, 0), display).toSecsSinceEpoch());
+        const HistoryRange month = HistoryRange::of(QDate(2023, 12, 15), QDate(2024, 1, 14));
+        EXPECT_EQ(calendarDisplayTime(month.start).time(), QTime(0, 0));
+        EXPECT_EQ(calendarDisplayTime(month.start).date(), QDate(2023, 12, 15));
+        EXPECT_EQ(calendarDisplayTime(month.end).time(), QTime(23, 59, 59));
+        EXPECT_EQ(calendarDisplayTime(month.end).date(), QDate(2024, 1, 14));
+    }
 }
 
 TEST(ExerciseChoiceTable, DalianAbandonsAreExercisesOfNoLots) {
@@ -493,7 +512,7 @@ TEST_F(TransferScreens, ASimulatedAccountWithoutBankLinksSendsItsTransferToBankZ
 TEST_F(TransferScreens, TheTransferFlowAsksItsRangeAndPagesOnceAtATime) {
     FuturesTransferFlow table;
     ASSERT_EQ(sent_->flows.size(), 1u);
-    const QDate today = QDate::currentDate();
+    const QDate today = displayNow().date();
     EXPECT_EQ(table.firstDay(), today.addDays(-30));
     EXPECT_EQ(table.rangeButton()->text(),
               today.addDays(-30).toString("yyyy-MM-dd") + " ~ " + today.toString("yyyy-MM-dd"));
@@ -550,6 +569,84 @@ TEST_F(TransferScreens, ARangePickedAfterTheTableWentIsDropped) {
     picker->quickRange(0);
     EXPECT_EQ(sent_->flows.size(), asked);
     ASSERT_TRUE(pump([&] { return !picker; }));
+}
+
+// Whether column x of the picture holds a mark that stands out from the ground, between its
+// top and bottom edges.
+bool inkedColumn(const QImage& picture, int x, QColor ground) {
+    for (int y = 3; y < picture.height() - 3; ++y) {
+        const QColor c = picture.pixelColor(x, y);
+        if (std::max({std::abs(c.red() - ground.red()), std::abs(c.green() - ground.green()),
+                      std::abs(c.blue() - ground.blue())}) > 40)
+            return true;
+    }
+    return false;
+}
+
+// The date-range button of every history table shows its calendar icon and its dates apart, the
+// dates whole inside the button, at either scale in either skin.
+TEST_F(TransferScreens, TheRangeButtonsIconStandsApartFromItsDates) {
+    const int skinBefore = SkinMgr::s_iSkinIndex();
+    // The order and trade histories ask the gateway for their first page as they open.
+    engine::PortRegistry::current().install<FuturesOrderRequests>(
+        std::make_shared<dock_test::SentOrders>());
+    QWidget& window = engines_.front()->window();
+    window.resize(1400, 700);
+    window.show();
+    struct Case {
+        const char* table;
+        std::function<FutuHistoryTable*(QWidget*)> make;
+    };
+    const std::array<Case, 3> tables{{
+        {"transfers", [](QWidget* w) { return new FuturesTransferFlow(w); }},
+        {"orders", [](QWidget* w) { return new FutuHisCommissionPanel2(w); }},
+        {"trades", [](QWidget* w) { return new FutuHisTradePanel2(w); }},
+    }};
+    for (const Case& c : tables) {
+        for (const double scale : {1.0, 1.5}) {
+            for (const int skin : {0, 1}) {
+                SCOPED_TRACE(::testing::Message()
+                             << c.table << " at " << scale << " skin " << skin);
+                SkinMgr::setSkinIndex(skin);
+                GlobalStartup::ScopedScale scaled(scale);
+                // On the dock's ground, as the dock shows the table.
+                QWidget ground(&window);
+                ground.setAutoFillBackground(true);
+                QPalette palette = ground.palette();
+                palette.setColor(QPalette::Window, SkinMgr::Panel());
+                ground.setPalette(palette);
+                ground.setGeometry(0, 0, 1300, UiScale::px(300));
+                FutuHistoryTable* table = c.make(&ground);
+                table->setGeometry(ground.rect());
+                ground.show();
+                scope_.reset();
+                engine::testing::drainEvents();
+                scope_.emplace(*engines_.front());
+                QPushButton* button = table->rangeButton();
+                ASSERT_TRUE(button->isVisible());
+                const QImage picture =
+                    ground.grab(QRect(button->mapTo(&ground, QPoint()), button->size())).toImage();
+                const int w = picture.width();
+                const QColor paper = picture.pixelColor(w - 3, picture.height() / 2);
+                int last = -1;
+                for (int x = 2; x < w - 2; ++x)
+                    if (inkedColumn(picture, x, paper)) last = x;
+                ASSERT_GT(last, 0);
+                // The dates end inside the button, with room to spare.
+                EXPECT_LT(last, w - UiScale::px(4));
+                const int textLeft =
+                    last + 1 - QFontMetrics(button->font()).horizontalAdvance(button->text());
+                // The icon stands left of the dates, with an empty gap between them.
+                int icon = 0;
+                for (int x = 2; x < textLeft - UiScale::px(6); ++x)
+                    if (inkedColumn(picture, x, paper)) ++icon;
+                EXPECT_GE(icon, UiScale::px(10));
+                for (int x = std::max(2, textLeft - UiScale::px(6)); x < textLeft - 1; ++x)
+                    EXPECT_FALSE(inkedColumn(picture, x, paper)) << "column " << x;
+            }
+        }
+    }
+    SkinMgr::setSkinIndex(skinBefore);
 }
 
 TEST_F(TransferScreens, ExerciseRowsAreTheirOwnKindAndTheirButtonCancelsTheExercise) {

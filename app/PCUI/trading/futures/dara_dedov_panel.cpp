@@ -454,10 +454,12 @@ QMenu* DaraDedovPanel::openBrokerMenu() {
     auto* menu = new QMenu(this);
     menu->setObjectName("futuBrokerMenu");
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The entries paint in the skin's colours; the menu's frame follows them.
-    QPalette palette = menu->palette();
-    palette.setColor(QPalette::Window, SkinMgr::Panel());
-    menu->setPalette(palette);
+    // The entries paint in the skin's colours; the menu's outline parts it from the form's
+    // fields below it, which are as wide or wider.
+    menu->setStyleSheet(
+        QString("QMenu#futuBrokerMenu{background:%1;border:1px solid %2;"
+                "padding:0px;}")
+            .arg(SkinMgr::Panel().name(QColor::HexArgb), SkinMgr::OutLine().name(QColor::HexArgb)));
     const auto marked = noBrokerChosen_ ? std::nullopt : selectedBroker();
     for (const std::string& id : cache().sortedBrokers()) {
         const auto name = cache().getBrokerTips(id);

@@ -1,30 +1,77 @@
 #include "app/PCUI/trading/futures/futu_history_tables.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTableView>
+#include <QTimeZone>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/DataBase/catalogue/stock_info.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/trading/futures/futures_contracts.h"
 #include "app/DataBase/trading/futures/futures_selection.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/NetModule/events/topics.h"
 #include "app/NetModule/events/transfer_topics.h"
+#include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/dates/sel_calendar_panel.h"
+#include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {
 namespace {
 
 constexpr int kDefaultDays = 30;
+
+// The range button: an outlined box with the calendar page 4 in from its left and the dates
+// after it, as far from the icon as the dock's other icons stand from their words.
+constexpr char32_t kCalendarGlyph = 0xE5C8;
+constexpr double kIconInset = 4;
+constexpr double kIconSize = 20;
+constexpr double kIconGap = 8;
+constexpr double kTextInset = 8;
+constexpr double kButtonHeight = 24;
+
+class RangeButton final : public QPushButton {
+  public:
+    explicit RangeButton(QWidget* parent) : QPushButton(parent) {
+        setFont(Font::Font_DefaultSize_NormalWeight().font());
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override {
+        const int width = UiScale::px(kIconInset + kIconSize + kIconGap + kTextInset) +
+                          QFontMetrics(font()).horizontalAdvance(text());
+        return {width, std::max(UiScale::px(kButtonHeight), QFontMetrics(font()).height() + 4)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double radius = UiScale::pxF(4);
+        p.setPen(QPen(SkinMgr::Line(), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        const double icon = UiScale::pxF(kIconSize);
+        const QRectF box(UiScale::pxF(kIconInset), (height() - icon) / 2, icon, icon);
+        IconGlyphs::paint(p, kCalendarGlyph, box, SkinMgr::iconDefault());
+        p.setFont(font());
+        p.setPen(SkinMgr::Font());
+        const QRectF words(box.right() + UiScale::pxF(kIconGap), 0,
+                           width() - box.right() - UiScale::pxF(kIconGap), height());
+        p.drawText(words, Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+};
 
 void selectRowContract(const std::string& instrumentId) {
     FuturesSelection& s = FuturesSelection::GetInstance();
@@ -54,9 +101,10 @@ constexpr std::array<FlowColumn, FTransferFlowData::kColumns> kFlowColumns{{
 }  // namespace
 
 HistoryRange HistoryRange::of(QDate first, QDate last) {
+    const QTimeZone zone = calendarDisplayTime(0).timeZone();
     HistoryRange r;
-    r.start = QDateTime(first, QTime(0, 0)).toSecsSinceEpoch();
-    r.end = QDateTime(last, QTime(23, 59, 59)).toSecsSinceEpoch();
+    r.start = QDateTime(first, QTime(0, 0), zone).toSecsSinceEpoch();
+    r.end = QDateTime(last.addDays(1), QTime(0, 0), zone).toSecsSinceEpoch() - 1;
     return r;
 }
 
@@ -71,15 +119,8 @@ FutuHistoryTable::FutuHistoryTable(const char* objectName, std::vector<std::stri
     bar->setFixedHeight(UiScale::px(38));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(UiScale::px(8), 0, 0, 0);
-    range_ = new QPushButton(bar);
+    range_ = new RangeButton(bar);
     range_->setObjectName("futuHistoryRange");
-    range_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    range_->setFlat(true);
-    range_->setCursor(Qt::PointingHandCursor);
-    range_->setStyleSheet(
-        QString("QPushButton{color:%1;border:1px solid %2;border-radius:4px;"
-                "padding:2px 8px;}")
-            .arg(SkinMgr::Font().name(QColor::HexArgb), SkinMgr::Line().name(QColor::HexArgb)));
     connect(range_, &QPushButton::clicked, this, [this] {
         // The pop-up lives in the window's overlay: a logout may close the table under it.
         SelCalendarPanel::open(range_, [table = QPointer<FutuHistoryTable>(this)](
@@ -93,7 +134,7 @@ FutuHistoryTable::FutuHistoryTable(const char* objectName, std::vector<std::stri
     loadTimeout_.setSingleShot(true);
     // No answer: the next scroll to the end asks again.
     connect(&loadTimeout_, &QTimer::timeout, this, [this] { isLoading_ = false; });
-    const QDate today = QDate::currentDate();
+    const QDate today = displayNow().date();
     first_ = today.addDays(-kDefaultDays);
     last_ = today;
     showRange();

@@ -18,7 +18,8 @@ class QPushButton;
 namespace quillon {
 
 // A history range as the gateway is asked for it: from 00:00:00 of the first day to 23:59:59
-// of the last, local time, in seconds since 1970.
+// of the last, days of the display time zone (the days the range button shows), in seconds
+// since 1970.
 struct HistoryRange {
     std::int64_t start = 0;
     std::int64_t end = 0;

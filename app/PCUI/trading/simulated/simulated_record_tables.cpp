@@ -59,7 +59,8 @@ constexpr std::array<RecordColumn, 8> kSettleColumns{{
     {"BusinessCrashFlow_title_8", 100, 7},
 }};
 
-constexpr char32_t kCalendarGlyph = 0xE5A2;
+// The calendar page of the icon font, as the futures history tables show it.
+constexpr char32_t kCalendarGlyph = 0xE5C8;
 constexpr int kRangeDays = 30;
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
@@ -183,7 +184,7 @@ void SimulatedRangeTable::singleBottom() {
          .radius = 4,
          .glyph = kCalendarGlyph,
          .glyphSize = 20,
-         .glyphColor = SkinMgr::Font(),
+         .glyphColor = SkinMgr::iconDefault(),
          .align = Qt::AlignLeft | Qt::AlignVCenter,
          .padding = 4},
         [this] { onPressCalendar(); }, bar_);
