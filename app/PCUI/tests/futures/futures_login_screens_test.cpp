@@ -391,6 +391,60 @@ TEST_F(FuturesScreens, TheBrokerMenuShowsItsEdgeOverTheForm) {
     SkinMgr::setSkinIndex(skinBefore);
 }
 
+// The account's hint and text, the password's hint and its typed dots start one inset in from
+// their fields' left edges, as the broker's icon does: none stands flush against its edge. The
+// account's hint stands out from its field's ground in either skin.
+TEST_F(FuturesScreens, TheFieldsTextsStartOneInsetFromTheirEdges) {
+    // The first column from the left whose pixels differ from the field's own ground.
+    const auto firstInk = [](QWidget* field) {
+        const QImage picture = field->grab().toImage();
+        const QColor ground = picture.pixelColor(picture.width() / 2, 1);
+        const int eye = picture.width() * 3 / 4;  // the password's eye stands at the right
+        for (int x = 1; x < eye; ++x) {
+            for (int y = picture.height() / 4; y < picture.height() * 3 / 4; ++y) {
+                const QColor c = picture.pixelColor(x, y);
+                if (std::max({std::abs(c.red() - ground.red()),
+                              std::abs(c.green() - ground.green()),
+                              std::abs(c.blue() - ground.blue())}) > 24)
+                    return x;
+            }
+        }
+        return -1;
+    };
+    {
+        engine::Engine::Scope scope(window());
+        window().window().resize(1280, 720);
+        window().window().show();
+    }
+    for (const double scale : {1.0, 1.5}) {
+        for (const int skin : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << scale << " skin " << skin);
+            engine::Engine::Scope scope(window());
+            const int skinBefore = SkinMgr::s_iSkinIndex();
+            SkinMgr::setSkinIndex(skin);
+            GlobalStartup::ScopedScale scaled(scale);
+            auto panel = std::make_unique<DaraDedovPanel>(&window().window());
+            panel->resize(UiScale::size(700, 400));
+            panel->show();
+            auto* account = panel->findChild<QLineEdit*>("daraDedovAccount");
+            auto* password = panel->findChild<QLineEdit*>("daraDedovPassword");
+            ASSERT_TRUE(account && password);
+            account->clear();
+            password->clear();
+            const int inset = UiScale::px(8);
+            // A glyph's own side bearing adds a pixel or two.
+            const auto near = [&](int x) { return x >= inset - 1 && x <= inset + UiScale::px(3); };
+            EXPECT_PRED1(near, firstInk(account)) << "account hint";
+            EXPECT_PRED1(near, firstInk(password)) << "password hint";
+            account->setText("0815");
+            password->setText("secret");
+            EXPECT_PRED1(near, firstInk(account)) << "account";
+            EXPECT_PRED1(near, firstInk(password)) << "password";
+            SkinMgr::setSkinIndex(skinBefore);
+        }
+    }
+}
+
 // Over a short area (a dock open below it) the form keeps its login button in sight and gives up
 // only its blank band; with room the band keeps its height. In English the captions are whole.
 TEST_F(FuturesScreens, TheLoginFormFitsAShortAreaWithItsCaptionsWhole) {

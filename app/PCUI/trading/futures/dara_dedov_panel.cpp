@@ -45,6 +45,7 @@ constexpr double kBandHeight = 95;
 constexpr double kBandMinHeight = 40;
 constexpr double kLoginWidth = 412;
 constexpr double kOpenWidth = 238;
+constexpr int kEditOwnInset = 4;
 
 FuturesCache& cache() {
     return FuturesCache::GetInstance();
@@ -54,6 +55,13 @@ QLineEdit* field(const QString& hint, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setPlaceholderText(hint);
     edit->setFixedHeight(UiScale::px(32));
+    // Text and hint start where the broker's icon and the password's hint do (the line edit's
+    // frame and its own margin give the first few pixels).
+    edit->setTextMargins(UiScale::px(8) - kEditOwnInset, 0, 0, 0);
+    // The hint in the colour of the password's, which reads on either skin's field.
+    QPalette colours = edit->palette();
+    colours.setColor(QPalette::PlaceholderText, SkinMgr::TipFont());
+    edit->setPalette(colours);
     return edit;
 }
 

@@ -70,7 +70,9 @@ PasswordEye* PasswordEye::attach(QLineEdit* field) {
         field->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
         eye->setOpen(shown);
     });
-    field->setTextMargins(0, 0, eye->width(), 0);
+    QMargins margins = field->textMargins();
+    margins.setRight(eye->width());
+    field->setTextMargins(margins);
     field->installEventFilter(eye);
     eye->move(field->width() - eye->width(), (field->height() - eye->height()) / 2);
     return eye;
