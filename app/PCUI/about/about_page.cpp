@@ -126,6 +126,8 @@ DebugPwdPage::DebugPwdPage(QWidget* parent) : QWidget(parent) {
     for (QPushButton* button : {cancel_, ok_}) {
         button->setFlat(true);
         button->setFixedSize(UiScale::size(139, 44));
+        // At the scale's size, as the title.
+        button->setFont(panelFont(14));
         button->setCursor(Qt::PointingHandCursor);
         buttons->addWidget(button);
     }
@@ -141,7 +143,7 @@ DebugPwdPage::DebugPwdPage(QWidget* parent) : QWidget(parent) {
 
 void DebugPwdPage::setTexts() {
     const S s;
-    title_->setText(s.inputPwd());
+    title_->setText(Own().aboutPasswordPrompt());
     cancel_->setText(s.cancel());
     ok_->setText(s.ok());
 }

@@ -2,6 +2,7 @@
 // gestures) and the custom colour panel (stored keys, notifications, reset).
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -17,6 +18,7 @@
 #include "app/UI/common/tests/screen_looks.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/locale_id.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon::screens_test {
 namespace {
@@ -248,12 +250,14 @@ TEST_F(AboutTest, ThePromptAndTheSwitchRemindersReadInTheWindowsLanguage) {
 }
 
 // The password prompt opened by the logo's double tap follows a language chosen while it is
-// open, keeps what was typed and still switches on the password.
+// open, keeps what was typed and still switches on the password; its buttons' texts grow with
+// the scale.
 TEST_F(AboutTest, TheOpenPromptFollowsALanguageSwitch) {
     const struct {
         double scale;
         int skin;
     } cases[] = {{1.0, 1}, {1.5, 0}};
+    std::vector<int> buttonText;
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.scale << " skin " << c.skin);
         std::optional<GlobalStartup::ScopedScale> scaled;
@@ -270,6 +274,8 @@ TEST_F(AboutTest, TheOpenPromptFollowsALanguageSwitch) {
             engine::Engine::Scope scope(*engine_);
             prompt = host().findChild<DebugPwdPage*>("debugPwdPage");
             ASSERT_NE(prompt, nullptr) << "the double tap opens the prompt";
+            buttonText.push_back(
+                QFontInfo(prompt->findChild<QPushButton*>("debugConfirm")->font()).pixelSize());
             QTest::keyClicks(prompt->input(), QStringLiteral("mvw"));
         }
         for (const int language : {0, 2, 1}) {
@@ -293,7 +299,8 @@ TEST_F(AboutTest, TheOpenPromptFollowsALanguageSwitch) {
                     all << label->text();
                 return all;
             }();
-            EXPECT_TRUE(texts.contains(S().inputPwd())) << texts.join('|').toStdString();
+            EXPECT_TRUE(texts.contains(Own().aboutPasswordPrompt()))
+                << texts.join('|').toStdString();
             EXPECT_EQ(prompt->input()->text(), QStringLiteral("mvw")) << "what was typed stays";
         }
         bool before = false;
@@ -311,6 +318,8 @@ TEST_F(AboutTest, TheOpenPromptFollowsALanguageSwitch) {
         scaled.reset();
         engine::testing::drainEvents();
     }
+    ASSERT_EQ(buttonText.size(), 2u);
+    EXPECT_NEAR(buttonText[1], buttonText[0] * 1.5, 1.0);
     engine::Engine::Scope scope(*engine_);
     SkinMgr::setSkinIndex(1);
 }
