@@ -138,7 +138,6 @@ DebugPwdPage::DebugPwdPage(QWidget* parent) : QWidget(parent) {
     connect(input_, &QLineEdit::returnPressed, this, [this] { confirm(); });
     setTexts();
     language_ = observe(topics::kSetLanguage, this, [this] { setTexts(); });
-    input_->setFocus();
 }
 
 void DebugPwdPage::setTexts() {
@@ -146,6 +145,11 @@ void DebugPwdPage::setTexts() {
     title_->setText(Own().aboutPasswordPrompt());
     cancel_->setText(s.cancel());
     ok_->setText(s.ok());
+}
+
+void DebugPwdPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    input_->setFocus(Qt::PopupFocusReason);
 }
 
 void DebugPwdPage::confirm() {

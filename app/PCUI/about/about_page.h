@@ -66,6 +66,11 @@ class DebugPwdPage : public QWidget, public EasyPopupChild {
     void confirm();
     void cancel();
 
+  protected:
+    // The field takes the keys once the prompt stands in its window: focused before, it lost
+    // them to the window behind on the way, and what was typed went into the instrument search.
+    void showEvent(QShowEvent* event) override;
+
   private:
     // The title and the buttons in the window's language.
     void setTexts();

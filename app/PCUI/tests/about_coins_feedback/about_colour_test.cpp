@@ -276,7 +276,9 @@ TEST_F(AboutTest, TheOpenPromptFollowsALanguageSwitch) {
             ASSERT_NE(prompt, nullptr) << "the double tap opens the prompt";
             buttonText.push_back(
                 QFontInfo(prompt->findChild<QPushButton*>("debugConfirm")->font()).pixelSize());
-            QTest::keyClicks(prompt->input(), QStringLiteral("mvw"));
+            // Typed as a user types: into whatever holds the window's keys.
+            ASSERT_EQ(host().window()->focusWidget(), prompt->input());
+            QTest::keyClicks(host().window()->focusWidget(), QStringLiteral("mvw"));
         }
         for (const int language : {0, 2, 1}) {
             SCOPED_TRACE(::testing::Message() << "language " << language);
