@@ -5,7 +5,8 @@
 # and the calendar show New York's times (each of their times moves, where the computer's zone
 # or China's would leave them), the chart's time axis too, the detail panel's last update keeps
 # ticking, and Beijing's zone chosen again brings the first times back; the terminal
-# stays up through every screen.
+# stays up through every screen. A time alert in the alert list and a ticket's time in the
+# feedback history move with the zone too.
 # Usage: display_zone_road_test.sh BIN_DIR [SHOT_DIR]
 set -uo pipefail
 
@@ -34,6 +35,31 @@ maximise=(622 103) notices_button=(1147 55) calendar_item=(28 238)
 news_times=(840 545 95 130) calendar_times=(64 220 70 380)
 first_notice_time=(1040 137 90 18) second_notice_time=(1040 282 90 18)
 clock_text=(1045 698 155 16) last_update=(962 160 110 16) axis_times=(150 462 730 16)
+# The alert list (the top bar's 预警, its 添加预警, the form's time alert and 确定) and its first
+# row's time; the feedback panel (the user menu's 意见反馈, its form tab, a type, the text, 提交,
+# 历史反馈) and its first ticket's time; both panels close with their × at the top right.
+alerts_button=(1103 55) add_alert=(1185 660) time_alert=(465 455) alert_time_field=(530 493)
+alert_ok=(737 591) listed_alert_time=(1065 185 100 20) panel_close=(1258 107)
+user_menu=(1245 55) feedback_item=(1190 330) feedback_kind=(961 193) feedback_text=(1100 330)
+feedback_submit=(1100 614) feedback_form=(964 108) feedback_history=(1038 108)
+ticket_time=(940 215 130 20)
+
+open_alert_list() {
+  click_at "${alerts_button[@]}"
+  sleep 2
+}
+open_feedback_history() {
+  click_at "${user_menu[@]}"
+  sleep 1.5
+  click_at "${feedback_item[@]}"
+  sleep 2
+  click_at "${feedback_history[@]}"
+  sleep 2
+}
+close_panel() {
+  click_at "${panel_close[@]}"
+  sleep 1
+}
 
 export TZ=UTC
 road_start
@@ -60,6 +86,35 @@ road_shot beijing_calendar
 step "opened the notices and the calendar in Beijing's zone"
 click_at "${calendar_item[@]}"
 sleep 1
+
+# A time alert two hours on (it does not fire during the road), listed in Beijing's zone.
+open_alert_list
+click_at "${add_alert[@]}"
+sleep 2
+click_at "${time_alert[@]}"
+click_at "${alert_time_field[@]}"
+xdotool key ctrl+a
+xdotool type --delay 60 "$(TZ=Asia/Shanghai date -d '+2 hours' +%H%M%S)"
+click_at "${alert_ok[@]}"
+sleep 2
+open_alert_list
+road_shot beijing_alerts
+close_panel
+# A ticket with the service's answer, in the feedback history.
+open_feedback_history
+click_at "${feedback_form[@]}"
+sleep 1
+click_at "${feedback_kind[@]}"
+click_at "${feedback_text[@]}"
+xdotool type --delay 30 "zone check"
+click_at "${feedback_submit[@]}"
+sleep 2
+click_at "${feedback_history[@]}"
+sleep 2
+road_shot beijing_feedback
+close_panel
+sleep 3
+step "listed a time alert and a ticket in Beijing's zone"
 
 # The status bar's clock opens the zone picker; its second row is New York.
 geometry
@@ -101,6 +156,15 @@ expect_changed beijing_calendar new_york_calendar "${calendar_times[@]}" 20 "the
 step "the notices and the calendar follow New York's zone"
 click_at "${calendar_item[@]}"
 sleep 1
+open_alert_list
+road_shot new_york_alerts
+expect_changed beijing_alerts new_york_alerts "${listed_alert_time[@]}" 20 "the listed alert's time"
+close_panel
+open_feedback_history
+road_shot new_york_feedback
+expect_changed beijing_feedback new_york_feedback "${ticket_time[@]}" 20 "the ticket's time"
+close_panel
+step "the alert list and the feedback history follow New York's zone"
 road_still_up "after the screens of New York's zone"
 
 # Back to Beijing: the first clock again.

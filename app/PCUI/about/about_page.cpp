@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/NetModule/events/notify_center.h"
+#include "app/NetModule/events/topics.h"
 #include "app/PCData/config.h"
 #include "app/PCData/font.h"
 #include "app/PCData/global_dialogs.h"
@@ -100,9 +102,9 @@ DebugPwdPage::DebugPwdPage(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, UiScale::px(20), 0, 0);
     column->setSpacing(0);
-    QLabel* title = panelText(S().inputPwd(), 18, SkinMgr::Font(), 500);
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
+    title_ = panelText(QString(), 18, SkinMgr::Font(), 500);
+    title_->setAlignment(Qt::AlignCenter);
+    column->addWidget(title_);
     input_ = new QLineEdit;
     input_->setObjectName(QStringLiteral("debugPassword"));
     input_->setMaxLength(kMaxLength);
@@ -117,22 +119,37 @@ DebugPwdPage::DebugPwdPage(QWidget* parent) : QWidget(parent) {
     column->addWidget(panelLine(SkinMgr::Line()));
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
-    auto* cancelButton = new QPushButton(S().cancel());
-    cancelButton->setObjectName(QStringLiteral("debugCancel"));
-    auto* okButton = new QPushButton(S().ok());
-    okButton->setObjectName(QStringLiteral("debugConfirm"));
-    for (QPushButton* button : {cancelButton, okButton}) {
+    cancel_ = new QPushButton;
+    cancel_->setObjectName(QStringLiteral("debugCancel"));
+    ok_ = new QPushButton;
+    ok_->setObjectName(QStringLiteral("debugConfirm"));
+    for (QPushButton* button : {cancel_, ok_}) {
         button->setFlat(true);
         button->setFixedSize(UiScale::size(139, 44));
+        // At the scale's size, as the title.
+        button->setFont(panelFont(14));
         button->setCursor(Qt::PointingHandCursor);
         buttons->addWidget(button);
     }
-    okButton->setStyleSheet(QStringLiteral("color: #FE7241;"));
+    ok_->setStyleSheet(QStringLiteral("color: #FE7241;"));
     column->addLayout(buttons);
-    connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
-    connect(okButton, &QPushButton::clicked, this, [this] { confirm(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(ok_, &QPushButton::clicked, this, [this] { confirm(); });
     connect(input_, &QLineEdit::returnPressed, this, [this] { confirm(); });
-    input_->setFocus();
+    setTexts();
+    language_ = observe(topics::kSetLanguage, this, [this] { setTexts(); });
+}
+
+void DebugPwdPage::setTexts() {
+    const S s;
+    title_->setText(Own().aboutPasswordPrompt());
+    cancel_->setText(s.cancel());
+    ok_->setText(s.ok());
+}
+
+void DebugPwdPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    input_->setFocus(Qt::PopupFocusReason);
 }
 
 void DebugPwdPage::confirm() {

@@ -15,8 +15,10 @@
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 #include "app/UI/common/popups/easy_popup.h"
+#include "engine/core/engine.h"
 
 class QLabel;
+class QPushButton;
 
 namespace quillon {
 
@@ -54,7 +56,8 @@ class DebugGestures {
 };
 
 // The prompt for the test-environment password: eight characters at most, shown as dots;
-// "确定" hands the typed text back, "取消" closes without a value.
+// "确定" hands the typed text back, "取消" closes without a value. Its texts follow a language
+// switch made while it is open, and what was typed stays.
 class DebugPwdPage : public QWidget, public EasyPopupChild {
   public:
     static constexpr int kMaxLength = 8;
@@ -63,8 +66,20 @@ class DebugPwdPage : public QWidget, public EasyPopupChild {
     void confirm();
     void cancel();
 
+  protected:
+    // The field takes the keys once the prompt stands in its window: focused before, it lost
+    // them to the window behind on the way, and what was typed went into the instrument search.
+    void showEvent(QShowEvent* event) override;
+
   private:
+    // The title and the buttons in the window's language.
+    void setTexts();
+
     QLineEdit* input_ = nullptr;
+    QLabel* title_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    engine::Subscription language_;
 };
 
 // The about box: logo, the privacy policy and user agreement, the version check with the update

@@ -97,7 +97,9 @@ CalendarDayPage::CalendarDayPage(std::shared_ptr<CalendarHomeState> home, Look l
     auto* back = calendarButton(
         S().messageByName("backToday"), SkinMgr::Orange(),
         [this] {
-            controller().goToToday();
+            // Today of the display clock, as the strip opened on: the computer's own day can
+            // lie in another month.
+            controller().goToDate(displayNow());
             provider_.setSecondCurrentPageTime(displayNow());
             getRequestDate(displayNow());
         },

@@ -2,7 +2,9 @@
 // gestures) and the custom colour panel (stored keys, notifications, reset).
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 
@@ -16,6 +18,7 @@
 #include "app/UI/common/tests/screen_looks.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/locale_id.h"
+#include "app/generated/own_texts.h"
 
 namespace quillon::screens_test {
 namespace {
@@ -244,6 +247,83 @@ TEST_F(AboutTest, ThePromptAndTheSwitchRemindersReadInTheWindowsLanguage) {
             said << QString::fromStdString(all[i]);
         EXPECT_EQ(check.faults(said, QStringLiteral("reminders")), "");
     }
+}
+
+// The password prompt opened by the logo's double tap follows a language chosen while it is
+// open, keeps what was typed and still switches on the password; its buttons' texts grow with
+// the scale.
+TEST_F(AboutTest, TheOpenPromptFollowsALanguageSwitch) {
+    const struct {
+        double scale;
+        int skin;
+    } cases[] = {{1.0, 1}, {1.5, 0}};
+    std::vector<int> buttonText;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.scale << " skin " << c.skin);
+        std::optional<GlobalStartup::ScopedScale> scaled;
+        AboutPage* page = openSettled(scaled, c.scale, c.skin, 1);
+        {
+            engine::Engine::Scope scope(*engine_);
+            auto* logo = page->findChild<QWidget*>("aboutLogo");
+            ASSERT_NE(logo, nullptr);
+            QTest::mouseDClick(logo, Qt::LeftButton);
+        }
+        engine::testing::wait(300);
+        DebugPwdPage* prompt = nullptr;
+        {
+            engine::Engine::Scope scope(*engine_);
+            prompt = host().findChild<DebugPwdPage*>("debugPwdPage");
+            ASSERT_NE(prompt, nullptr) << "the double tap opens the prompt";
+            buttonText.push_back(
+                QFontInfo(prompt->findChild<QPushButton*>("debugConfirm")->font()).pixelSize());
+            // Typed as a user types: into whatever holds the window's keys.
+            ASSERT_EQ(host().window()->focusWidget(), prompt->input());
+            QTest::keyClicks(host().window()->focusWidget(), QStringLiteral("mvw"));
+        }
+        for (const int language : {0, 2, 1}) {
+            SCOPED_TRACE(::testing::Message() << "language " << language);
+            {
+                engine::Engine::Scope scope(*engine_);
+                SettingData::GetInstance().language.setValue(std::int64_t{language});
+            }
+            engine::testing::drainEvents();
+            engine::Engine::Scope scope(*engine_);
+            ASSERT_EQ(host().findChild<DebugPwdPage*>("debugPwdPage"), prompt)
+                << "the same prompt stays open";
+            intl::ScreenLanguageCheck check(language);
+            ASSERT_TRUE(check.ready());
+            EXPECT_EQ(check.faults(*prompt, QStringLiteral("prompt")), "");
+            EXPECT_EQ(prompt->findChild<QPushButton*>("debugCancel")->text(), S().cancel());
+            EXPECT_EQ(prompt->findChild<QPushButton*>("debugConfirm")->text(), S().ok());
+            const QStringList texts = [&] {
+                QStringList all;
+                for (const QLabel* label : prompt->findChildren<QLabel*>())
+                    all << label->text();
+                return all;
+            }();
+            EXPECT_TRUE(texts.contains(Own().aboutPasswordPrompt()))
+                << texts.join('|').toStdString();
+            EXPECT_EQ(prompt->input()->text(), QStringLiteral("mvw")) << "what was typed stays";
+        }
+        bool before = false;
+        {
+            engine::Engine::Scope scope(*engine_);
+            before = UserDefault::GetBoolForKey("isDebugServer");
+            QTest::keyClicks(prompt->input(), QStringLiteral("582"));
+            prompt->confirm();
+        }
+        engine::testing::wait(300);
+        engine::Engine::Scope scope(*engine_);
+        EXPECT_NE(UserDefault::GetBoolForKey("isDebugServer"), before)
+            << "the typed password still switches";
+        page->removeOverlay();
+        scaled.reset();
+        engine::testing::drainEvents();
+    }
+    ASSERT_EQ(buttonText.size(), 2u);
+    EXPECT_NEAR(buttonText[1], buttonText[0] * 1.5, 1.0);
+    engine::Engine::Scope scope(*engine_);
+    SkinMgr::setSkinIndex(1);
 }
 
 TEST_F(AboutTest, TheGestureSequenceSwitchesOnTheUnlockPatternOnly) {

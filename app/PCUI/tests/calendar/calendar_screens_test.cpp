@@ -9,8 +9,10 @@
 #include <map>
 #include <string>
 
+#include "app/DataBase/account/user_data.h"
 #include "app/DataBase/economic_calendar/calendar_clock_manager.h"
 #include "app/DataBase/economic_calendar/calendar_data_manager.h"
+#include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/economic_calendar/calendar_filter_manager.h"
 #include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/calendar_topics.h"
@@ -131,6 +133,33 @@ TEST_F(CalendarScreens, OpensOnTodaysReleasesAndPagesThroughMonthsAcrossTheYear)
     EXPECT_EQ(title->text(), QString("%1 / %2").arg(today.year()).arg(today.month()));
     click(find<QWidget>("calendarMonth"));
     ASSERT_TRUE(pumpUntil([&] { return strip->show() == CalendarShow::CalendarShowWeek; }));
+}
+
+// "Back Today" returns to the display clock's month, which the strip opened on, when the
+// server's clock is in another month than the computer's.
+TEST_F(CalendarScreens, BackTodayReturnsToTheDisplayClocksMonth) {
+    for (const int days : {45, -45}) {
+        SCOPED_TRACE(::testing::Message() << days << " days from the computer's clock");
+        UserData::GetInstance().setServerTime(QDateTime::currentSecsSinceEpoch() +
+                                              std::int64_t{days} * 24 * 3600);
+        const QDate today = displayNow().date();
+        ASSERT_NE(today.month(), QDate::currentDate().month());
+        openPanel();
+        click(find<QWidget>("calendarMonth"));
+        CalendarCarousel* strip = dataPage()->carousel();
+        ASSERT_TRUE(pumpUntil([&] { return strip->show() == CalendarShow::CalendarShowMonth; }));
+        QLabel* title = find<QLabel>("calendarPageTitle", dataPage());
+        ASSERT_NE(title, nullptr);
+        const QString month = QString("%1 / %2").arg(today.year()).arg(today.month());
+        EXPECT_EQ(title->text(), month) << "the strip opens on the display clock's month";
+        click(find<QWidget>("calendarNextPage"));
+        click(find<QWidget>("calendarNextPage"));
+        click(find<QWidget>("calendarBackToday"));
+        EXPECT_EQ(title->text(), month);
+        delete panel_;
+        panel_ = nullptr;
+        engine::testing::drainEvents();
+    }
 }
 
 TEST_F(CalendarScreens, FilterPanelNarrowsTheListAndSavesOnlyAChange) {

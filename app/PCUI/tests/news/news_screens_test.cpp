@@ -24,6 +24,7 @@
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/news/chart_news_data.h"
 #include "app/DataBase/news/news_data_manager.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/calendar_topics.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_startup.h"
@@ -881,6 +882,43 @@ TEST_F(NewsScreens, TheChartStripsTitleFollowsTheScale) {
         delete strip;
     }
     EXPECT_NEAR(wide[1], wide[0] * 1.5, wide[0] * 0.2);
+}
+
+// The strip's refresh and fold buttons hold their whole texts in every language at either scale,
+// folded or not, 20 apart and inside the strip.
+TEST_F(NewsScreens, TheChartStripsButtonsHoldTheirTextsInEveryLanguage) {
+    KLineParse chart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
+    SettingData& settings = SettingData::GetInstance();
+    for (const int language : {0, 1, 2}) {
+        for (const double scale : {1.0, 1.5}) {
+            for (const bool open : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << "language " << language << " at " << scale
+                                                  << (open ? " unfolded" : " folded"));
+                intl::applyLanguage(language);
+                GlobalStartup::ScopedScale scoped(scale);
+                settings.openChartNews.setValue(open);
+                auto* strip = new ChartNewsPanel(chart, root_);
+                strip->setGeometry(0, 0, static_cast<int>(600 * scale),
+                                   static_cast<int>(ChartNewsPanel::fExpandHeight()));
+                strip->show();
+                engine::testing::drainEvents();
+                auto* refresh = strip->findChild<QPushButton*>("chartNewsRefresh");
+                auto* fold = strip->findChild<QPushButton*>("chartNewsFold");
+                ASSERT_TRUE(refresh && fold);
+                EXPECT_TRUE(fold->text().endsWith(open ? S().fold() : S().unfold()));
+                for (const QPushButton* button : {refresh, fold}) {
+                    EXPECT_LE(button->sizeHint().width(), button->width())
+                        << button->text().toStdString();
+                    EXPECT_TRUE(strip->rect().contains(button->geometry()))
+                        << button->text().toStdString();
+                }
+                EXPECT_EQ(fold->x() - refresh->geometry().right() - 1, UiScale::px(20));
+                delete strip;
+            }
+        }
+    }
+    settings.openChartNews.setValue(true);
+    intl::applyLanguage(1);
 }
 
 }  // namespace

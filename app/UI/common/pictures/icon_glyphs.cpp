@@ -383,6 +383,8 @@ constexpr std::array kGlyphs{
     Glyph{0xE52B, info},
     Glyph{0xE5A6, funnel},
     Glyph{0xE5C8, monthPage},
+    // The chart's calendar mark under a bar with releases.
+    Glyph{0xE531, monthPage},
 };
 // clang-format on
 

@@ -1,4 +1,5 @@
 #include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QTest>
 #include <QWheelEvent>
 #include <atomic>
@@ -14,6 +15,7 @@
 #include "app/UI/common/buttons/hover_light.h"
 #include "app/UI/common/images/photo_view.h"
 #include "app/UI/common/images/photo_view_core.h"
+#include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/pictures/my_nine_picture.h"
 #include "app/UI/common/pictures/my_photo_browser.h"
@@ -73,6 +75,27 @@ class PicturesTest : public PickersTest {
     sandbox::PictureService pictures_;
     std::atomic<int> served_{0};
 };
+
+// The glyphs of the icon font that the chart draws by code are drawn as themselves, not as the
+// box that stands for an unknown code.
+TEST(IconGlyphsTest, TheChartsNamedGlyphsAreNotTheUnknownBox) {
+    const auto drawn = [](char32_t code) {
+        QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        IconGlyphs::paint(painter, code, QRectF(0, 0, 48, 48), Qt::white);
+        return image;
+    };
+    const QImage unknown = drawn(0xE0FF);
+    const struct {
+        char32_t code;
+        const char* what;
+    } glyphs[] = {{0xE531, "calendar mark"}, {0xE59E, "long area"}, {0xE5B5, "short area"}};
+    for (const auto& g : glyphs) {
+        EXPECT_TRUE(IconGlyphs::has(g.code)) << g.what;
+        EXPECT_NE(drawn(g.code), unknown) << g.what;
+    }
+}
 
 TEST_F(PicturesTest, PreviewBoxFollowsThePictureCountAndTheWindowWidth) {
     struct Case {
