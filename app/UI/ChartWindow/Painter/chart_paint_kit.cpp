@@ -172,6 +172,59 @@ void drawPixelLines(QPainter& painter, std::span<const QLineF> lines, const QCol
 
 namespace {
 
+// A fill larger than a core's caches leaves them before anything is drawn on it: plain stores
+// would first fetch every line of it from memory, only to write it back.
+constexpr qsizetype kStreamedFill = qsizetype{1} << 20;
+
+void streamFill(std::uint32_t* pixels, qsizetype count, std::uint32_t argb) {
+#if defined(__SSE2__)
+    for (; count > 0 && reinterpret_cast<std::uintptr_t>(pixels) % 16 != 0; --count)
+        *pixels++ = argb;
+    const __m128i value = _mm_set1_epi32(static_cast<int>(argb));
+    for (; count >= 16; count -= 16, pixels += 16) {
+        auto* at = reinterpret_cast<__m128i*>(pixels);
+        _mm_stream_si128(at, value);
+        _mm_stream_si128(at + 1, value);
+        _mm_stream_si128(at + 2, value);
+        _mm_stream_si128(at + 3, value);
+    }
+    for (; count >= 4; count -= 4, pixels += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(pixels), value);
+#endif
+    std::fill_n(pixels, count, argb);
+}
+
+}  // namespace
+
+void fillBackground(QPainter& painter, const QRectF& rect, const QColor& color) {
+    const auto whole = [](double v) { return v == std::floor(v) && std::abs(v) <= 1 << 24; };
+    const bool plain = color.rgba64().alpha() == 0xffff && !painter.hasClipping() &&
+                       rect.width() > 0 && rect.height() > 0 && whole(rect.x()) &&
+                       whole(rect.y()) && whole(rect.width()) && whole(rect.height());
+    const auto target = plain ? directTarget(painter) : std::nullopt;
+    const QRect r = target ? rect.toRect().translated(target->shift) & target->clip : QRect();
+    if (!target || qsizetype{r.width()} * r.height() * 4 < kStreamedFill) {
+        painter.fillRect(rect, color);
+        return;
+    }
+    const std::uint32_t argb = color.rgba64().toArgb32();
+    auto* pixels = reinterpret_cast<std::uint32_t*>(target->image->bits());
+    const qsizetype stride = target->image->bytesPerLine() / 4;
+    std::uint32_t* first = pixels + stride * r.top() + r.left();
+    if (r.width() == stride) {
+        streamFill(first, stride * r.height(), argb);
+    } else {
+        for (int y = r.top(); y <= r.bottom(); ++y, first += stride)
+            streamFill(first, r.width(), argb);
+    }
+#if defined(__SSE2__)
+    // The streamed stores are seen in order by whatever paints next, on any thread.
+    _mm_sfence();
+#endif
+}
+
+namespace {
+
 // The four channels times a / 255, rounded as the raster engine rounds them: each channel in
 // a 16-bit lane of one product.
 std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
