@@ -125,6 +125,9 @@ bool PixelLines::addPath(const QPainterPath& path) {
     return true;
 }
 
+// How many rows ahead a one-pixel column asks for its rows.
+constexpr int kColumnAhead = 16;
+
 void PixelLines::fill(QPainter& painter, const QColor& color) const {
     // An opaque colour is written straight into the rows: a narrow candle is a rectangle one
     // pixel wide, which the engine fills as a span of its own for every row.
@@ -139,7 +142,14 @@ void PixelLines::fill(QPainter& painter, const QColor& color) const {
             if (r.isEmpty()) continue;
             std::uint32_t* row = pixels + stride * r.top() + r.left();
             if (r.width() == 1) {
-                for (int y = r.top(); y <= r.bottom(); ++y, row += stride)
+                // Every row of a column is a line of memory of its own: asked for ahead, they
+                // come in together rather than one after the other.
+                int y = r.top();
+                for (; y + kColumnAhead <= r.bottom(); ++y, row += stride) {
+                    __builtin_prefetch(row + kColumnAhead * stride, 1);
+                    *row = argb;
+                }
+                for (; y <= r.bottom(); ++y, row += stride)
                     *row = argb;
                 continue;
             }
