@@ -671,7 +671,8 @@ void ThinLines::drawBand(const Segment& s, int top, int bottom) const {
         }
     };
     constexpr std::size_t kAhead = 48;
-    // From the bottom up: the clearing of a frame leaves its last rows in the caches.
+    // From the bottom up: a clearing of the frame that is not streamed past the caches leaves
+    // its last rows there.
     for (std::size_t b = used_; b-- > 0;) {
         const int top = static_cast<int>(b) * kBandRows, bottom = top + kBandRows - 1;
         const std::vector<Segment>& band = bands_[b];
