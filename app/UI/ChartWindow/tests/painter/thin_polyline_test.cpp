@@ -349,8 +349,9 @@ TEST(BackgroundFill, LeavesThePixelsThePainterFills) {
         }
         QImage actual = expected.copy();
         const auto fill = [&](QImage& image, bool background) {
+            // As a widget's repaint holds its painter from the start.
+            if (!c.repaint.isEmpty()) image.paintEngine()->setSystemClip(QRegion(c.repaint));
             QPainter p(&image);
-            if (!c.repaint.isEmpty()) p.paintEngine()->setSystemClip(QRegion(c.repaint));
             p.translate(c.shift);
             if (!c.clip.isEmpty()) p.setClipRect(c.clip);
             if (background)
