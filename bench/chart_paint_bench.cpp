@@ -49,6 +49,7 @@
 #include "app/PCData/global_startup.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/ChartWindow/Painter/candle_painter.h"
+#include "app/UI/ChartWindow/Painter/chart_paint_kit.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
 #include "app/UI/Indicator/indicator_manager.h"
@@ -152,11 +153,12 @@ class Chart {
     double clearMs() const { return clearMs_; }
 
   private:
+    // As the chart's canvas paints: its background, then the candle painter.
     void draw() {
-        const double start = cpuMs(CLOCK_THREAD_CPUTIME_ID);
-        image_.fill(SkinMgr::Panel());
-        clearMs_ = cpuMs(CLOCK_THREAD_CPUTIME_ID) - start;
         QPainter p(&image_);
+        const double start = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        fillBackground(p, QRectF(0, 0, kWidth, kHeight), SkinMgr::Panel());
+        clearMs_ = cpuMs(CLOCK_THREAD_CPUTIME_ID) - start;
         painter_->paint(p, QSizeF(kWidth, kHeight));
     }
 

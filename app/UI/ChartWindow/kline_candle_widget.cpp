@@ -9,6 +9,7 @@
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/skin_mgr.h"
 #include "app/UI/ChartWindow/Painter/candle_painter.h"
+#include "app/UI/ChartWindow/Painter/chart_paint_kit.h"
 #include "app/UI/ChartWindow/chart_canvases.h"
 #include "app/UI/ChartWindow/chart_viewport.h"
 #include "app/UI/ChartWindow/cross_node.h"
@@ -24,7 +25,7 @@ class KLineCandleWidget::Canvas final : public CanvasPainter {
   public:
     explicit Canvas(KLineCandleWidget& owner) : owner_(owner) {}
     void paint(QPainter& painter, QSizeF size) override {
-        painter.fillRect(QRectF(QPointF(0, 0), size), SkinMgr::Panel());
+        fillBackground(painter, QRectF(QPointF(0, 0), size), SkinMgr::Panel());
         if (owner_.candlePainter_) owner_.candlePainter_->paint(painter, size);
     }
 

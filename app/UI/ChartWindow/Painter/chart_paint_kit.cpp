@@ -125,6 +125,9 @@ bool PixelLines::addPath(const QPainterPath& path) {
     return true;
 }
 
+// How many rows ahead a one-pixel column asks for its rows.
+constexpr int kColumnAhead = 16;
+
 void PixelLines::fill(QPainter& painter, const QColor& color) const {
     // An opaque colour is written straight into the rows: a narrow candle is a rectangle one
     // pixel wide, which the engine fills as a span of its own for every row.
@@ -139,7 +142,14 @@ void PixelLines::fill(QPainter& painter, const QColor& color) const {
             if (r.isEmpty()) continue;
             std::uint32_t* row = pixels + stride * r.top() + r.left();
             if (r.width() == 1) {
-                for (int y = r.top(); y <= r.bottom(); ++y, row += stride)
+                // Every row of a column is a line of memory of its own: asked for ahead, they
+                // come in together rather than one after the other.
+                int y = r.top();
+                for (; y + kColumnAhead <= r.bottom(); ++y, row += stride) {
+                    __builtin_prefetch(row + kColumnAhead * stride, 1);
+                    *row = argb;
+                }
+                for (; y <= r.bottom(); ++y, row += stride)
                     *row = argb;
                 continue;
             }
@@ -168,6 +178,59 @@ void drawPixelLines(QPainter& painter, std::span<const QLineF> lines, const QCol
     }
     painter.setPen(QPen(color, 1));
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+}
+
+namespace {
+
+// A fill larger than a core's caches leaves them before anything is drawn on it: plain stores
+// would first fetch every line of it from memory, only to write it back.
+constexpr qsizetype kStreamedFill = qsizetype{1} << 20;
+
+void streamFill(std::uint32_t* pixels, qsizetype count, std::uint32_t argb) {
+#if defined(__SSE2__)
+    for (; count > 0 && reinterpret_cast<std::uintptr_t>(pixels) % 16 != 0; --count)
+        *pixels++ = argb;
+    const __m128i value = _mm_set1_epi32(static_cast<int>(argb));
+    for (; count >= 16; count -= 16, pixels += 16) {
+        auto* at = reinterpret_cast<__m128i*>(pixels);
+        _mm_stream_si128(at, value);
+        _mm_stream_si128(at + 1, value);
+        _mm_stream_si128(at + 2, value);
+        _mm_stream_si128(at + 3, value);
+    }
+    for (; count >= 4; count -= 4, pixels += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(pixels), value);
+#endif
+    std::fill_n(pixels, count, argb);
+}
+
+}  // namespace
+
+void fillBackground(QPainter& painter, const QRectF& rect, const QColor& color) {
+    const auto whole = [](double v) { return v == std::floor(v) && std::abs(v) <= 1 << 24; };
+    const bool plain = color.rgba64().alpha() == 0xffff && !painter.hasClipping() &&
+                       rect.width() > 0 && rect.height() > 0 && whole(rect.x()) &&
+                       whole(rect.y()) && whole(rect.width()) && whole(rect.height());
+    const auto target = plain ? directTarget(painter) : std::nullopt;
+    const QRect r = target ? rect.toRect().translated(target->shift) & target->clip : QRect();
+    if (!target || qsizetype{r.width()} * r.height() * 4 < kStreamedFill) {
+        painter.fillRect(rect, color);
+        return;
+    }
+    const std::uint32_t argb = color.rgba64().toArgb32();
+    auto* pixels = reinterpret_cast<std::uint32_t*>(target->image->bits());
+    const qsizetype stride = target->image->bytesPerLine() / 4;
+    std::uint32_t* first = pixels + stride * r.top() + r.left();
+    if (r.width() == stride) {
+        streamFill(first, stride * r.height(), argb);
+    } else {
+        for (int y = r.top(); y <= r.bottom(); ++y, first += stride)
+            streamFill(first, r.width(), argb);
+    }
+#if defined(__SSE2__)
+    // The streamed stores are seen in order by whatever paints next, on any thread.
+    _mm_sfence();
+#endif
 }
 
 namespace {
@@ -608,7 +671,8 @@ void ThinLines::drawBand(const Segment& s, int top, int bottom) const {
         }
     };
     constexpr std::size_t kAhead = 48;
-    // From the bottom up: the clearing of a frame leaves its last rows in the caches.
+    // From the bottom up: a clearing of the frame that is not streamed past the caches leaves
+    // its last rows there.
     for (std::size_t b = used_; b-- > 0;) {
         const int top = static_cast<int>(b) * kBandRows, bottom = top + kBandRows - 1;
         const std::vector<Segment>& band = bands_[b];

@@ -107,6 +107,11 @@ class PixelLines {
 void drawPixelLines(QPainter& painter, std::span<const QLineF> lines, const QColor& color,
                     PixelLines& scratch);
 
+// Fills the rectangle as the painter would. An opaque ground of whole pixels larger than the
+// caches is written straight into the image's rows past them: the canvas's background is
+// written once and read back only where something is drawn on it.
+void fillBackground(QPainter& painter, const QRectF& rect, const QColor& color);
+
 // Antialiased polylines of pens one pixel wide, put down by the same fixed-point
 // steps as the raster engine's thin-pen stroke and blended straight into the image, band by
 // band of rows: each pixel meets the lines in the order they were added, as if each were

@@ -306,5 +306,66 @@ TEST(ThinLinesRefusal, LeavesOtherPaintersAndLinesToTheEngine) {
     EXPECT_TRUE(refused(nothing, premultiplied, blue, {{10, 10}, {400, 200}}));
 }
 
+// A background fill over a canvas already painted on, against the painter's own fill: whole
+// and partial grounds past the size that is written straight, odd places and widths, a widget's
+// repaint region, and what the painter keeps (a clip, half pixels, a translucent colour).
+TEST(BackgroundFill, LeavesThePixelsThePainterFills) {
+    struct Case {
+        const char* name;
+        QImage::Format format;
+        QRectF rect;
+        QColor colour;
+        QPoint shift;
+        QRectF clip;    // empty: none
+        QRect repaint;  // the system clip, empty: none
+    };
+    constexpr int kWide = 1200, kTall = 700;
+    constexpr auto premultiplied = QImage::Format_ARGB32_Premultiplied;
+    const QColor panel(0x1E, 0x20, 0x26);
+    const Case cases[] = {
+        {"whole", premultiplied, QRectF(0, 0, kWide, kTall), panel},
+        {"rgb32", QImage::Format_RGB32, QRectF(0, 0, kWide, kTall), panel},
+        {"oddPlace", premultiplied, QRectF(3, 5, 1001, 690), panel},
+        {"pastTheEdges", premultiplied, QRectF(-7, -9, kWide + 20, kTall + 30), panel},
+        {"moved", premultiplied, QRectF(0, 0, kWide, kTall), panel, {5, -3}},
+        {"repaint",
+         premultiplied,
+         QRectF(0, 0, kWide, kTall),
+         panel,
+         {},
+         {},
+         QRect(1, 2, 1013, 600)},
+        {"small", premultiplied, QRectF(10, 10, 50, 40), panel},
+        {"clipped", premultiplied, QRectF(0, 0, kWide, kTall), panel, {}, {20.5, 10, 900, 500}},
+        {"halfPixels", premultiplied, QRectF(0.5, 0, kWide - 1, kTall), panel},
+        {"translucent", premultiplied, QRectF(0, 0, kWide, kTall), QColor(0x1E, 0x20, 0x26, 128)},
+    };
+    for (const Case& c : cases) {
+        QImage expected(kWide, kTall, c.format);
+        expected.fill(QColor(0xF0, 0xF2, 0xF5));
+        {
+            QPainter p(&expected);
+            p.fillRect(QRect(90, 30, 400, 180), QColor(0xD9, 0x4C, 0x58));
+        }
+        QImage actual = expected.copy();
+        const auto fill = [&](QImage& image, bool background) {
+            // As a widget's repaint holds its painter from the start.
+            if (!c.repaint.isEmpty()) image.paintEngine()->setSystemClip(QRegion(c.repaint));
+            QPainter p(&image);
+            p.translate(c.shift);
+            if (!c.clip.isEmpty()) p.setClipRect(c.clip);
+            if (background)
+                fillBackground(p, c.rect, c.colour);
+            else
+                p.fillRect(c.rect, c.colour);
+            // What is drawn next lands where the painter puts it.
+            p.fillRect(QRectF(100, 100, 30, 20), Qt::white);
+        };
+        fill(expected, false);
+        fill(actual, true);
+        EXPECT_EQ(actual, expected) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace quillon
