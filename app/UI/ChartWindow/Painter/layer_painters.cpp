@@ -274,8 +274,9 @@ double KLineCandleInfoPainter::getStartY() const {
 
 QColor KLineCandleInfoPainter::singleColor(double price) const {
     const double hstClose = chart_.pStockInfo ? chart_.pStockInfo->tAdvQuote->fHstClose : 0;
-    if (price > hstClose) return SkinMgr::KLineRed();
-    if (price < hstClose) return SkinMgr::KLineGreen();
+    // The user's colours, as the candles take them.
+    if (price > hstClose) return SkinMgr::KLineRedCustom();
+    if (price < hstClose) return SkinMgr::KLineGreenCustom();
     return SkinMgr::Font();
 }
 
@@ -326,7 +327,7 @@ bool KLineCandleInfoPainter::fillRows(const KLineNode* node) {
         percent = previous != 0 ? change / previous * 100 : 0;
         rise = change >= 0;
     }
-    const QColor changeColor = rise ? SkinMgr::KLineRed() : SkinMgr::KLineGreen();
+    const QColor changeColor = rise ? SkinMgr::KLineRedCustom() : SkinMgr::KLineGreenCustom();
     addRow(kChange, price(change), changeColor);
     addRow(kRange, fmt::format("{:.2f}%", percent), changeColor);
     if (stock && stock->eAddedInfo == AddedInfo::eAddedInfo_h5futures)

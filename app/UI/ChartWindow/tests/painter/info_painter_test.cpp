@@ -60,6 +60,49 @@ TEST_F(Info, RowsOfABarWithChangesAgainstThePreviousClose) {
     EXPECT_EQ(rows[6].color, SkinMgr::KLineGreen());
 }
 
+// The user's own rise and fall colours, as the colour panel stores them.
+struct UserColors final : KLineColorSource {
+    SkinMgr::KLineColorSettings klineColors() override { return settings; }
+    SkinMgr::KLineColorSettings settings{false, 0xFF8A2BE2, 0xFF1E90FF};
+};
+
+// A bar that falls below the previous close and one that rises above it: their prices, change
+// and percentage rise and fall in the colours the candles take, the inverse setting swapping
+// them, never in the skin's default red and green.
+TEST_F(Info, ABarsFiguresRiseAndFallInTheUsersColours) {
+    auto colors = std::make_shared<UserColors>();
+    engine::PortRegistry::current().install<KLineColorSource>(colors);
+    auto bars = wavyBars(10);
+    bars[3].fClose = 98;
+    bars[4] = bar(bars[4].iTime, 99, 99.5, 95, 97);
+    bars[5] = bar(bars[5].iTime, 101, 104, 100.5, 103);
+    open(bars);
+    place(40, 10);
+    const QColor purple = QColor::fromRgba(0xFF8A2BE2);
+    const QColor blue = QColor::fromRgba(0xFF1E90FF);
+    struct Case {
+        bool inverse;
+        std::size_t bar;
+        QColor expected;
+    };
+    const Case cases[] = {{false, 4, blue}, {false, 5, purple}, {true, 4, purple}, {true, 5, blue}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "bar " << c.bar << (c.inverse ? ", inverse" : ""));
+        colors->settings.inverColor = c.inverse;
+        SkinMgr::setInverseKLineColor();
+        crossAt({chart().vtKLineNode[c.bar].vtPoint[4].x, 200});
+        paint();
+        const auto& rows = info(*painter_).rows();
+        ASSERT_EQ(rows.size(), 7u);
+        // High, low, open and close against the quote's previous close of 100, then the change
+        // and the percentage against the bar before.
+        for (std::size_t row = 1; row < rows.size(); ++row)
+            EXPECT_EQ(rows[row].color, c.expected) << rows[row].title << " " << rows[row].value;
+    }
+    colors->settings = {};
+    SkinMgr::setInverseKLineColor();
+}
+
 TEST_F(Info, TheOldestBarChangesAgainstItsOwnOpen) {
     open({bar(1'700'000'000, 100, 103, 99, 102), bar(1'700'000'060, 102, 104, 101, 103)});
     place(40, 10);
