@@ -353,10 +353,12 @@ void KLineCandleInfoPainter::paint(QPainter& painter, const QSizeF& size) {
     const double f = Font::SMALL_FONT_SIZE();
     const double b =
         bRight_ ? W - 203 * s : (SettingData::GetInstance().showLongShort ? 24 * s : 0);
-    const double y0 = getStartY();
     const double rowHeight = f + 6 * s;
-    const QRectF box(12 * s + b, y0, 126 * s,
-                     static_cast<double>(rows_.size()) * rowHeight + 14 * s);
+    const double boxHeight = static_cast<double>(rows_.size()) * rowHeight + 14 * s;
+    // Below the legend lines where the pane has room, else as high as it ends at the pane's
+    // bottom: the pane under it would cut its last rows.
+    const double y0 = std::max(0.0, std::min(getStartY(), size.height() - boxHeight));
+    const QRectF box(12 * s + b, y0, 126 * s, boxHeight);
     paintBackdrop(painter, box);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const double y = y0 + 8 * s + static_cast<double>(i) * rowHeight;

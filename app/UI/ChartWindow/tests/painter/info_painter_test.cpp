@@ -5,6 +5,7 @@
 
 #include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/kline/chart_manager.h"
+#include "app/PCData/global_startup.h"
 #include "app/UI/ChartWindow/tests/painter/painter_fixture.h"
 
 namespace quillon::painter_test {
@@ -58,6 +59,33 @@ TEST_F(Info, RowsOfABarWithChangesAgainstThePreviousClose) {
     EXPECT_EQ(rows[5].value, "-1.00");
     EXPECT_EQ(rows[6].value, "-1.02%");
     EXPECT_EQ(rows[6].color, SkinMgr::KLineGreen());
+}
+
+// A price pane too short for the box below the legend lines: the box rises until it ends at the
+// pane's bottom, never above its top, so that no row is cut by the pane under it.
+TEST_F(Info, TheBoxKeepsItsRowsInsideAShortPane) {
+    struct Case {
+        double scale;
+        double height;
+    };
+    const Case cases[] = {{1.0, 400}, {1.0, 150}, {1.0, 90}, {1.5, 400}, {1.5, 200}, {1.5, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.scale << " x, pane " << c.height);
+        GlobalStartup::ScopedScale scale(c.scale);
+        open(wavyBars(10), KLineType::candle, QuoteType::QuoteType_MINUTE, 500, c.height);
+        place(40, 10);
+        crossAt({chart().vtKLineNode[4].vtPoint[4].x, c.height / 2});
+        paint();
+        const auto& box = info(*painter_).box();
+        ASSERT_TRUE(box);
+        const double startY = info(*painter_).getStartY();
+        if (startY + box->height() <= c.height)
+            EXPECT_DOUBLE_EQ(box->top(), startY);
+        else if (box->height() <= c.height)
+            EXPECT_DOUBLE_EQ(box->bottom(), c.height);
+        else
+            EXPECT_DOUBLE_EQ(box->top(), 0);
+    }
 }
 
 // The user's own rise and fall colours, as the colour panel stores them.
