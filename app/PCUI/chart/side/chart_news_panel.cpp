@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "app/DataBase/catalogue/stock_info.h"
 #include "app/DataBase/kline/kline_parse.h"
@@ -243,9 +244,14 @@ void ChartNewsPanel::placeChildren() {
     const int bar = static_cast<int>(fHeight());
     const int pad = UiScale::px(12);
     title_->setGeometry(pad, 0, UiScale::px(60), bar);
-    const int foldWidth = UiScale::px(56);
+    // Each button as wide as its caption needs: English and 150 % captions outgrow the 56.
+    const auto widthOf = [](QPushButton* button) {
+        return std::max(UiScale::px(56), button->sizeHint().width());
+    };
+    const int foldWidth = widthOf(fold_);
     fold_->setGeometry(width() - pad - foldWidth, 0, foldWidth, bar);
-    refresh_->setGeometry(fold_->x() - UiScale::px(20) - foldWidth, 0, foldWidth, bar);
+    const int refreshWidth = widthOf(refresh_);
+    refresh_->setGeometry(fold_->x() - UiScale::px(20) - refreshWidth, 0, refreshWidth, bar);
     const QRect body(0, bar + 1, width(), std::max(0, height() - bar - 1));
     list_->setGeometry(body);
     empty_->setGeometry(body);

@@ -24,6 +24,7 @@
 #include "app/DataBase/kline/kline_parse.h"
 #include "app/DataBase/news/chart_news_data.h"
 #include "app/DataBase/news/news_data_manager.h"
+#include "app/DataBase/settings/setting_data.h"
 #include "app/NetModule/events/calendar_topics.h"
 #include "app/NetModule/events/notify_center.h"
 #include "app/PCData/global_startup.h"
@@ -785,6 +786,47 @@ TEST_F(NewsScreens, TheChartStripsCaptionsReadInTheWindowsLanguage) {
         }
     }
     delete strip;
+}
+
+// The strip's refresh and fold buttons hold their whole captions, apart and right of the title,
+// in every language, at either scale, folded and unfolded.
+TEST_F(NewsScreens, TheChartStripsButtonsHoldTheirWholeCaptions) {
+    StockInfo gold;
+    gold.strCode = "rb2501";
+    gold.strMarket = "SHF";
+    gold.strCodeMarket = "rb2501.SHF";
+    KLineParse chart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
+    chart.pStockInfo = &gold;
+    SettingData& settings = SettingData::GetInstance();
+    const bool wasOpen = settings.openChartNews;
+    for (const double scale : {1.0, 1.5}) {
+        GlobalStartup::ScopedScale scoped(scale);
+        auto strip = std::make_unique<ChartNewsPanel>(chart, root_);
+        strip->setGeometry(0, 0, 600, static_cast<int>(ChartNewsPanel::fExpandHeight()));
+        strip->show();
+        for (const std::size_t locale : {0u, 1u, 2u}) {
+            S::load(intl::supportedLocales()[locale]);
+            for (const bool open : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << scale << " x, language " << locale
+                                                  << (open ? ", unfolded" : ", folded"));
+                settings.openChartNews.setValue(open);
+                post(topics::kSetLanguage);
+                engine::testing::drainEvents();
+                const auto* title = strip->findChild<QLabel*>("chartNewsTitle");
+                const auto* refresh = strip->findChild<QPushButton*>("chartNewsRefresh");
+                const auto* fold = strip->findChild<QPushButton*>("chartNewsFold");
+                ASSERT_TRUE(title && refresh && fold);
+                for (const QPushButton* button : {refresh, fold})
+                    EXPECT_GE(button->width(),
+                              button->fontMetrics().horizontalAdvance(button->text()))
+                        << button->text().toStdString();
+                EXPECT_LE(refresh->geometry().right(), fold->x());
+                EXPECT_LE(title->geometry().right(), refresh->x());
+                EXPECT_LE(fold->geometry().right(), strip->width());
+            }
+        }
+    }
+    settings.openChartNews.setValue(wasOpen);
 }
 
 // With its rows in, the strip reads in the window's language: its captions, and the mark that
