@@ -357,16 +357,18 @@ void sWindow(QPainter& p, const QColor& c, int kind) {
     }
 }
 
+// Two diagonal arrows: pointing out to the corners (maximise) or in to the middle (restore).
 void sExpand(QPainter& p, const QColor& c, bool out) {
     p.setPen(pen(c, 1.7));
     p.setBrush(Qt::NoBrush);
-    const double a = out ? 4.5 : 9.5;
-    const double b = out ? 9.5 : 4.5;
-    p.drawPath(line({{a, 4.5 + (out ? 5 : 0)}, {a, a}, {a + (out ? 5 : 0), a}}));
-    p.drawPath(line({{4.5, 4.5}, {b, b}}));
-    p.drawPath(line(
-        {{24 - a, 24 - a - (out ? 5 : 0)}, {24 - a, 24 - a}, {24 - a - (out ? 5 : 0), 24 - a}}));
-    p.drawPath(line({{19.5, 19.5}, {24 - b, 24 - b}}));
+    // Each head's tip and the run of its two arms away from it.
+    const double tip = out ? 4.5 : 9.5;
+    const double arm = out ? 5 : -5;
+    p.drawPath(line({{tip, tip + arm}, {tip, tip}, {tip + arm, tip}}));
+    p.drawPath(line({{4.5, 4.5}, {9.5, 9.5}}));
+    const double far = 24 - tip;
+    p.drawPath(line({{far, far - arm}, {far, far}, {far - arm, far}}));
+    p.drawPath(line({{14.5, 14.5}, {19.5, 19.5}}));
 }
 
 void sFlag(QPainter& p, const QColor& c) {

@@ -50,6 +50,59 @@ TEST_F(ChartToolBarTest, MaximiseTurnsIntoRestoreAndBack) {
     EXPECT_EQ(bar_->button(3)->image(), "img/chart_max.png");
 }
 
+// The inked pixels of a button's picture in its top-left and bottom-right quarters: both of the
+// two arrows, whichever way they point.
+struct ArrowInk {
+    int topLeft = 0;
+    int bottomRight = 0;
+};
+
+ArrowInk arrowInk(QWidget* button) {
+    const QImage shot = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor ground = shot.pixelColor(0, 0);
+    ArrowInk ink;
+    const int w = shot.width(), h = shot.height();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            const int d = std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                          std::abs(c.blue() - ground.blue());
+            if (d < 60) continue;
+            if (x < w / 2 && y < h / 2) ++ink.topLeft;
+            if (x >= w / 2 && y >= h / 2) ++ink.bottomRight;
+        }
+    return ink;
+}
+
+TEST_F(ChartToolBarTest, TheMaximiseAndRestoreButtonsEachShowTwoWholeArrows) {
+    SettingData::GetInstance().layoutType = std::int64_t{8};
+    load(chart(1), other_);
+    for (int scale : {0, 2}) {
+        setScale(scale);
+        for (int skin : {0, 1}) {
+            SkinMgr::setSkinIndex(skin);
+            KLineToolBar bar(chart(0), host_);
+            bar.move(860, 60);
+            bar.show();
+            run();
+            for (bool maximised : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << "scale setting " << scale << ", skin " << skin
+                                                  << (maximised ? ", restore" : ", maximise"));
+                if (chart(0).max != maximised) click(bar.button(3));
+                ASSERT_EQ(chart(0).max, maximised);
+                const ArrowInk ink = arrowInk(bar.button(3));
+                const int side = bar.button(3)->width();
+                // An arrow's head and shaft in each quarter, alike in both.
+                EXPECT_GE(ink.topLeft, side * side / 40);
+                EXPECT_GE(ink.bottomRight, side * side / 40);
+                EXPECT_LE(std::abs(ink.topLeft - ink.bottomRight),
+                          std::max(ink.topLeft, ink.bottomRight) / 4);
+            }
+            if (chart(0).max) click(bar.button(3));
+        }
+    }
+}
+
 TEST_F(ChartToolBarTest, CloseRefusesTheLastChartWithAnInstrumentAndEmptiesAnother) {
     click(bar_->button(4));
     EXPECT_EQ(chart(0).pStockInfo, stock_);

@@ -788,6 +788,48 @@ TEST_F(NewsScreens, TheChartStripsCaptionsReadInTheWindowsLanguage) {
     delete strip;
 }
 
+// The strip's refresh and fold buttons hold their whole captions, 20 apart and right of the
+// title, in every language, at either scale, folded and unfolded.
+TEST_F(NewsScreens, TheChartStripsButtonsHoldTheirWholeCaptions) {
+    StockInfo gold;
+    gold.strCode = "rb2501";
+    gold.strMarket = "SHF";
+    gold.strCodeMarket = "rb2501.SHF";
+    KLineParse chart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
+    chart.pStockInfo = &gold;
+    SettingData& settings = SettingData::GetInstance();
+    const bool wasOpen = settings.openChartNews;
+    for (const double scale : {1.0, 1.5}) {
+        GlobalStartup::ScopedScale scoped(scale);
+        auto strip = std::make_unique<ChartNewsPanel>(chart, root_);
+        strip->setGeometry(0, 0, 600, static_cast<int>(ChartNewsPanel::fExpandHeight()));
+        strip->show();
+        for (const std::size_t locale : {0u, 1u, 2u}) {
+            S::load(intl::supportedLocales()[locale]);
+            for (const bool open : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << scale << " x, language " << locale
+                                                  << (open ? ", unfolded" : ", folded"));
+                settings.openChartNews.setValue(open);
+                post(topics::kSetLanguage);
+                engine::testing::drainEvents();
+                const auto* title = strip->findChild<QLabel*>("chartNewsTitle");
+                const auto* refresh = strip->findChild<QPushButton*>("chartNewsRefresh");
+                const auto* fold = strip->findChild<QPushButton*>("chartNewsFold");
+                ASSERT_TRUE(title && refresh && fold);
+                for (const QPushButton* button : {refresh, fold})
+                    EXPECT_GE(button->width(),
+                              button->fontMetrics().horizontalAdvance(button->text()))
+                        << button->text().toStdString();
+                EXPECT_TRUE(fold->text().endsWith(open ? S().fold() : S().unfold()));
+                EXPECT_EQ(fold->x() - refresh->geometry().right() - 1, UiScale::px(20));
+                EXPECT_LE(title->geometry().right(), refresh->x());
+                EXPECT_LE(fold->geometry().right(), strip->width());
+            }
+        }
+    }
+    settings.openChartNews.setValue(wasOpen);
+}
+
 // With its rows in, the strip reads in the window's language: its captions, and the mark that
 // starts every row ahead of the news's own title.
 TEST_F(NewsScreens, TheChartStripAndTheMarksOfItsRowsReadInTheWindowsLanguage) {
@@ -882,43 +924,6 @@ TEST_F(NewsScreens, TheChartStripsTitleFollowsTheScale) {
         delete strip;
     }
     EXPECT_NEAR(wide[1], wide[0] * 1.5, wide[0] * 0.2);
-}
-
-// The strip's refresh and fold buttons hold their whole texts in every language at either scale,
-// folded or not, 20 apart and inside the strip.
-TEST_F(NewsScreens, TheChartStripsButtonsHoldTheirTextsInEveryLanguage) {
-    KLineParse chart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
-    SettingData& settings = SettingData::GetInstance();
-    for (const int language : {0, 1, 2}) {
-        for (const double scale : {1.0, 1.5}) {
-            for (const bool open : {true, false}) {
-                SCOPED_TRACE(::testing::Message() << "language " << language << " at " << scale
-                                                  << (open ? " unfolded" : " folded"));
-                intl::applyLanguage(language);
-                GlobalStartup::ScopedScale scoped(scale);
-                settings.openChartNews.setValue(open);
-                auto* strip = new ChartNewsPanel(chart, root_);
-                strip->setGeometry(0, 0, static_cast<int>(600 * scale),
-                                   static_cast<int>(ChartNewsPanel::fExpandHeight()));
-                strip->show();
-                engine::testing::drainEvents();
-                auto* refresh = strip->findChild<QPushButton*>("chartNewsRefresh");
-                auto* fold = strip->findChild<QPushButton*>("chartNewsFold");
-                ASSERT_TRUE(refresh && fold);
-                EXPECT_TRUE(fold->text().endsWith(open ? S().fold() : S().unfold()));
-                for (const QPushButton* button : {refresh, fold}) {
-                    EXPECT_LE(button->sizeHint().width(), button->width())
-                        << button->text().toStdString();
-                    EXPECT_TRUE(strip->rect().contains(button->geometry()))
-                        << button->text().toStdString();
-                }
-                EXPECT_EQ(fold->x() - refresh->geometry().right() - 1, UiScale::px(20));
-                delete strip;
-            }
-        }
-    }
-    settings.openChartNews.setValue(true);
-    intl::applyLanguage(1);
 }
 
 }  // namespace

@@ -274,8 +274,9 @@ double KLineCandleInfoPainter::getStartY() const {
 
 QColor KLineCandleInfoPainter::singleColor(double price) const {
     const double hstClose = chart_.pStockInfo ? chart_.pStockInfo->tAdvQuote->fHstClose : 0;
-    if (price > hstClose) return SkinMgr::KLineRed();
-    if (price < hstClose) return SkinMgr::KLineGreen();
+    // The user's colours, as the candles take them.
+    if (price > hstClose) return SkinMgr::KLineRedCustom();
+    if (price < hstClose) return SkinMgr::KLineGreenCustom();
     return SkinMgr::Font();
 }
 
@@ -326,7 +327,7 @@ bool KLineCandleInfoPainter::fillRows(const KLineNode* node) {
         percent = previous != 0 ? change / previous * 100 : 0;
         rise = change >= 0;
     }
-    const QColor changeColor = rise ? SkinMgr::KLineRed() : SkinMgr::KLineGreen();
+    const QColor changeColor = rise ? SkinMgr::KLineRedCustom() : SkinMgr::KLineGreenCustom();
     addRow(kChange, price(change), changeColor);
     addRow(kRange, fmt::format("{:.2f}%", percent), changeColor);
     if (stock && stock->eAddedInfo == AddedInfo::eAddedInfo_h5futures)
@@ -352,10 +353,12 @@ void KLineCandleInfoPainter::paint(QPainter& painter, const QSizeF& size) {
     const double f = Font::SMALL_FONT_SIZE();
     const double b =
         bRight_ ? W - 203 * s : (SettingData::GetInstance().showLongShort ? 24 * s : 0);
-    const double y0 = getStartY();
     const double rowHeight = f + 6 * s;
-    const QRectF box(12 * s + b, y0, 126 * s,
-                     static_cast<double>(rows_.size()) * rowHeight + 14 * s);
+    const double boxHeight = static_cast<double>(rows_.size()) * rowHeight + 14 * s;
+    // Below the legend lines where the pane has room, else as high as it ends at the pane's
+    // bottom: the pane under it would cut its last rows.
+    const double y0 = std::max(0.0, std::min(getStartY(), size.height() - boxHeight));
+    const QRectF box(12 * s + b, y0, 126 * s, boxHeight);
     paintBackdrop(painter, box);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const double y = y0 + 8 * s + static_cast<double>(i) * rowHeight;

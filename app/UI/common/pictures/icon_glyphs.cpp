@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace quillon {
@@ -236,6 +237,50 @@ void dragHandle(const Pen& pen) {
         pen.stroke(polyline({{6, y}, {18, y}}), 1.6);
 }
 
+// A bell with a plus beside it: a price alert to add, or the mark of one set.
+void bellPlus(const Pen& pen) {
+    QPainterPath bell;
+    bell.moveTo(4, 17);
+    bell.lineTo(5.5, 15);
+    bell.lineTo(5.5, 10.5);
+    bell.cubicTo(5.5, 6.5, 8, 4.5, 10.5, 4.5);
+    bell.cubicTo(13, 4.5, 15.5, 6.5, 15.5, 10.5);
+    bell.lineTo(15.5, 15);
+    bell.lineTo(17, 17);
+    bell.closeSubpath();
+    pen.stroke(bell, 1.6);
+    pen.stroke(polyline({{9, 19.5}, {12, 19.5}}), 1.6);
+    pen.stroke(polyline({{19.5, 3.5}, {19.5, 9.5}}), 1.6);
+    pen.stroke(polyline({{16.5, 6.5}, {22.5, 6.5}}), 1.6);
+}
+
+// Four arrows out of the middle: a line that can be dragged up and down.
+void moveArrows(const Pen& pen) {
+    pen.stroke(polyline({{12, 4}, {12, 20}}), 1.6);
+    pen.stroke(polyline({{4, 12}, {20, 12}}), 1.6);
+    pen.stroke(chevron(12, 6.5, 0, -1, 3), 1.6);
+    pen.stroke(chevron(12, 17.5, 0, 1, 3), 1.6);
+    pen.stroke(chevron(6.5, 12, -1, 0, 3), 1.6);
+    pen.stroke(chevron(17.5, 12, 1, 0, 3), 1.6);
+}
+
+// A stopwatch: an order that waits for its condition.
+void stopwatch(const Pen& pen) {
+    pen.stroke(circle({12, 13.5}, 7), 1.6);
+    pen.stroke(polyline({{12, 13.5}, {12, 9.5}}), 1.6);
+    pen.stroke(polyline({{10, 4}, {14, 4}}), 1.6);
+    pen.stroke(polyline({{12, 4}, {12, 6.5}}), 1.6);
+}
+
+// A cross with an open middle: where a line order will be placed.
+void placeMark(const Pen& pen) {
+    for (const auto& [a, b] :
+         {std::pair{QPointF(12, 3), QPointF(12, 9)}, std::pair{QPointF(12, 15), QPointF(12, 21)},
+          std::pair{QPointF(3, 12), QPointF(9, 12)}, std::pair{QPointF(15, 12), QPointF(21, 12)}})
+        pen.stroke(polyline({a, b}), 1.6);
+    pen.fill(circle({12, 12}, 1.3));
+}
+
 // A grid of cols x rows cells: the chart-layout icons.
 void layoutGrid(const Pen& pen, int cols, int rows) {
     QPainterPath path;
@@ -385,6 +430,10 @@ constexpr std::array kGlyphs{
     Glyph{0xE5C8, monthPage},
     // The chart's calendar mark under a bar with releases.
     Glyph{0xE531, monthPage},
+    Glyph{0xE5A4, bellPlus},
+    Glyph{0xE53F, moveArrows},
+    Glyph{0xE56F, stopwatch},
+    Glyph{0xE540, placeMark},
 };
 // clang-format on
 

@@ -8,6 +8,7 @@
 #include "app/PCData/global_dialogs.h"
 #include "app/PCData/remind_data.h"
 #include "app/UI/ChartWindow/tests/painter/painter_fixture.h"
+#include "app/UI/common/pictures/icon_glyphs.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/locale_id.h"
 #include "app/generated/own_texts.h"
@@ -70,6 +71,29 @@ TEST_F(Crosshair, ThePriceLabelAndAddAlertButtonFollowThePointer) {
     EXPECT_TRUE(cross().crossLinesDrawn());
     // The auto-scale strip takes the label's width.
     EXPECT_DOUBLE_EQ(view().fAutoScaleWidth, A());
+}
+
+// Every mark and button the crosshair, the alert lines and the condition lines draw has a drawing
+// of its own: a code without one shows the empty box that stands for a missing glyph.
+TEST(CrosshairGlyphs, EveryButtonAndMarkHasItsDrawing) {
+    struct Case {
+        char32_t code;
+        const char* use;
+    };
+    const Case cases[] = {
+        {0xE5A4, "add alert, and the mark of an alert label"},
+        {0xE5B4, "edit an alert"},
+        {0xE53C, "delete"},
+        {0xE53F, "drag a line"},
+        {0xE5BC, "the alert line shown"},
+        {0xE5BD, "the alert line hidden"},
+        {0xE5B9, "a locked condition line"},
+        {0xE5BA, "a movable condition line"},
+        {0xE56F, "the mark of a condition order's price"},
+        {0xE540, "the pointer while placing a line order"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(IconGlyphs::has(c.code)) << std::hex << std::uint32_t(c.code) << " " << c.use;
 }
 
 TEST_F(Crosshair, NoCrosshairWhileThePointerIsOutside) {

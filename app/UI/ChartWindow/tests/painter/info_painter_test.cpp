@@ -5,6 +5,7 @@
 
 #include "app/DataBase/economic_calendar/calendar_date_model.h"
 #include "app/DataBase/kline/chart_manager.h"
+#include "app/PCData/global_startup.h"
 #include "app/UI/ChartWindow/tests/painter/painter_fixture.h"
 
 namespace quillon::painter_test {
@@ -58,6 +59,76 @@ TEST_F(Info, RowsOfABarWithChangesAgainstThePreviousClose) {
     EXPECT_EQ(rows[5].value, "-1.00");
     EXPECT_EQ(rows[6].value, "-1.02%");
     EXPECT_EQ(rows[6].color, SkinMgr::KLineGreen());
+}
+
+// A price pane too short for the box below the legend lines: the box rises until it ends at the
+// pane's bottom, never above its top, so that no row is cut by the pane under it.
+TEST_F(Info, TheBoxKeepsItsRowsInsideAShortPane) {
+    struct Case {
+        double scale;
+        double height;
+    };
+    const Case cases[] = {{1.0, 400}, {1.0, 150}, {1.0, 90}, {1.5, 400}, {1.5, 200}, {1.5, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.scale << " x, pane " << c.height);
+        GlobalStartup::ScopedScale scale(c.scale);
+        open(wavyBars(10), KLineType::candle, QuoteType::QuoteType_MINUTE, 500, c.height);
+        place(40, 10);
+        crossAt({chart().vtKLineNode[4].vtPoint[4].x, c.height / 2});
+        paint();
+        const auto& box = info(*painter_).box();
+        ASSERT_TRUE(box);
+        const double startY = info(*painter_).getStartY();
+        if (startY + box->height() <= c.height)
+            EXPECT_DOUBLE_EQ(box->top(), startY);
+        else if (box->height() <= c.height)
+            EXPECT_DOUBLE_EQ(box->bottom(), c.height);
+        else
+            EXPECT_DOUBLE_EQ(box->top(), 0);
+    }
+}
+
+// The user's own rise and fall colours, as the colour panel stores them.
+struct UserColors final : KLineColorSource {
+    SkinMgr::KLineColorSettings klineColors() override { return settings; }
+    SkinMgr::KLineColorSettings settings{false, 0xFF8A2BE2, 0xFF1E90FF};
+};
+
+// A bar that falls below the previous close and one that rises above it: their prices, change
+// and percentage rise and fall in the colours the candles take, the inverse setting swapping
+// them, never in the skin's default red and green.
+TEST_F(Info, ABarsFiguresRiseAndFallInTheUsersColours) {
+    auto colors = std::make_shared<UserColors>();
+    engine::PortRegistry::current().install<KLineColorSource>(colors);
+    auto bars = wavyBars(10);
+    bars[3].fClose = 98;
+    bars[4] = bar(bars[4].iTime, 99, 99.5, 95, 97);
+    bars[5] = bar(bars[5].iTime, 101, 104, 100.5, 103);
+    open(bars);
+    place(40, 10);
+    const QColor purple = QColor::fromRgba(0xFF8A2BE2);
+    const QColor blue = QColor::fromRgba(0xFF1E90FF);
+    struct Case {
+        bool inverse;
+        std::size_t bar;
+        QColor expected;
+    };
+    const Case cases[] = {{false, 4, blue}, {false, 5, purple}, {true, 4, purple}, {true, 5, blue}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "bar " << c.bar << (c.inverse ? ", inverse" : ""));
+        colors->settings.inverColor = c.inverse;
+        SkinMgr::setInverseKLineColor();
+        crossAt({chart().vtKLineNode[c.bar].vtPoint[4].x, 200});
+        paint();
+        const auto& rows = info(*painter_).rows();
+        ASSERT_EQ(rows.size(), 7u);
+        // High, low, open and close against the quote's previous close of 100, then the change
+        // and the percentage against the bar before.
+        for (std::size_t row = 1; row < rows.size(); ++row)
+            EXPECT_EQ(rows[row].color, c.expected) << rows[row].title << " " << rows[row].value;
+    }
+    colors->settings = {};
+    SkinMgr::setInverseKLineColor();
 }
 
 TEST_F(Info, TheOldestBarChangesAgainstItsOwnOpen) {
