@@ -27,6 +27,14 @@ using namespace std::chrono_literals;
 
 class AboutTest : public ScreensWindow {
   protected:
+    // Chooses the language as the settings do, with whatever is open, and lets it arrive.
+    void switchLanguage(int language) {
+        {
+            engine::Engine::Scope scope(*engine_);
+            SettingData::GetInstance().language.setValue(std::int64_t{language});
+        }
+        engine::testing::drainEvents();
+    }
     // The page in the middle of the shown window at `scale` (held by `scaled`) in `skin`, and in
     // `language` when one is given, once its entry has settled.
     AboutPage* openSettled(std::optional<GlobalStartup::ScopedScale>& scaled, double scale,
@@ -168,11 +176,7 @@ TEST_F(AboutTest, TheOpenPageFollowsALanguageSwitch) {
     ASSERT_TRUE(pumpUntil([&] { return page->hasNewVersion(); }, 1500ms));
     for (const int language : {0, 2, 1}) {
         SCOPED_TRACE(::testing::Message() << "language " << language);
-        {
-            engine::Engine::Scope scope(*engine_);
-            SettingData::GetInstance().language.setValue(std::int64_t{language});
-        }
-        engine::testing::drainEvents();
+        switchLanguage(language);
         engine::Engine::Scope scope(*engine_);
         ASSERT_EQ(host().findChild<AboutPage*>("aboutPage"), page) << "the same page stays open";
         intl::ScreenLanguageCheck check(language);
@@ -282,11 +286,7 @@ TEST_F(AboutTest, TheOpenPromptFollowsALanguageSwitch) {
         }
         for (const int language : {0, 2, 1}) {
             SCOPED_TRACE(::testing::Message() << "language " << language);
-            {
-                engine::Engine::Scope scope(*engine_);
-                SettingData::GetInstance().language.setValue(std::int64_t{language});
-            }
-            engine::testing::drainEvents();
+            switchLanguage(language);
             engine::Engine::Scope scope(*engine_);
             ASSERT_EQ(host().findChild<DebugPwdPage*>("debugPwdPage"), prompt)
                 << "the same prompt stays open";

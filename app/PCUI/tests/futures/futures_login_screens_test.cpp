@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -80,6 +81,33 @@ class FuturesScreens : public testing::SandboxHttpWindow<sandbox::FuturesConfigS
                 return until();
             },
             5000ms);
+    }
+    // Runs the check on a login form in each skin at 100 % and 150 %, the window shown.
+    void eachLook(const std::function<void(DaraDedovPanel&)>& check) {
+        {
+            engine::Engine::Scope scope(window());
+            window().window().resize(1280, 720);
+            window().window().show();
+        }
+        for (const double scale : {1.0, 1.5}) {
+            for (const int skin : {0, 1}) {
+                SCOPED_TRACE(::testing::Message() << scale << " skin " << skin);
+                engine::Engine::Scope scope(window());
+                const int skinBefore = SkinMgr::s_iSkinIndex();
+                SkinMgr::setSkinIndex(skin);
+                GlobalStartup::ScopedScale scaled(scale);
+                auto panel = std::make_unique<DaraDedovPanel>(&window().window());
+                panel->resize(UiScale::size(700, 400));
+                panel->show();
+                check(*panel);
+                SkinMgr::setSkinIndex(skinBefore);
+            }
+        }
+    }
+    // Whether two colours are told apart at a glance: a channel more than 20 apart.
+    static bool standsOut(const QColor& a, const QColor& b) {
+        return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                         std::abs(a.blue() - b.blue())}) > 20;
     }
     // A page inside the window, so its events run with the window's engine.
     FutuRiskNotifyPage* openNotice() {
@@ -339,10 +367,8 @@ TEST_F(FuturesScreens, TheBrokerMenuShowsTheIconsARemoteOneOnceItArrives) {
 // The broker menu over the form shows where it ends: its outline stands out from the form's
 // fields around it in either skin, at either scale, while its entries keep their width.
 TEST_F(FuturesScreens, TheBrokerMenuShowsItsEdgeOverTheForm) {
-    int skinBefore = 0;
     {
         engine::Engine::Scope scope(window());
-        skinBefore = SkinMgr::s_iSkinIndex();
         FuturesCache::GetInstance().applyConfig(
             FuturesCache::Json{{"trade",
                                 {{"brokers",
@@ -351,44 +377,27 @@ TEST_F(FuturesScreens, TheBrokerMenuShowsItsEdgeOverTheForm) {
                                     {"icon", "img/futu_icon_0.png"}}}}}}}
                 .dump(),
             false);
-        window().window().resize(1280, 720);
-        window().window().show();
     }
-    for (const double scale : {1.0, 1.5}) {
-        for (const int skin : {0, 1}) {
-            SCOPED_TRACE(::testing::Message() << scale << " skin " << skin);
-            engine::Engine::Scope scope(window());
-            SkinMgr::setSkinIndex(skin);
-            GlobalStartup::ScopedScale scaled(scale);
-            auto panel = std::make_unique<DaraDedovPanel>(&window().window());
-            panel->resize(UiScale::size(700, 400));
-            panel->show();
-            QMenu* menu = panel->openBrokerMenu();
-            ASSERT_NE(menu, nullptr);
-            menu->ensurePolished();
-            menu->resize(menu->sizeHint());
-            const QImage picture = menu->grab().toImage();
-            const QColor panelColour = SkinMgr::Panel();
-            const auto standsOut = [&](int x, int y) {
-                const QColor c = picture.pixelColor(x, y);
-                return std::max({std::abs(c.red() - panelColour.red()),
-                                 std::abs(c.green() - panelColour.green()),
-                                 std::abs(c.blue() - panelColour.blue())}) > 20;
-            };
-            const int w = picture.width();
-            const int h = picture.height();
-            EXPECT_TRUE(standsOut(0, h / 2));
-            EXPECT_TRUE(standsOut(w - 1, h / 2));
-            EXPECT_TRUE(standsOut(w / 2, 0));
-            EXPECT_TRUE(standsOut(w / 2, h - 1));
-            QWidget* entry = menu->findChild<QWidget*>("futuBroker_9999");
-            ASSERT_NE(entry, nullptr);
-            EXPECT_EQ(entry->width(), UiScale::px(260));
-            menu->close();
-        }
-    }
-    engine::Engine::Scope scope(window());
-    SkinMgr::setSkinIndex(skinBefore);
+    eachLook([&](DaraDedovPanel& panel) {
+        QMenu* menu = panel.openBrokerMenu();
+        ASSERT_NE(menu, nullptr);
+        menu->ensurePolished();
+        menu->resize(menu->sizeHint());
+        const QImage picture = menu->grab().toImage();
+        const auto edge = [&](int x, int y) {
+            return standsOut(picture.pixelColor(x, y), SkinMgr::Panel());
+        };
+        const int w = picture.width();
+        const int h = picture.height();
+        EXPECT_TRUE(edge(0, h / 2));
+        EXPECT_TRUE(edge(w - 1, h / 2));
+        EXPECT_TRUE(edge(w / 2, 0));
+        EXPECT_TRUE(edge(w / 2, h - 1));
+        QWidget* entry = menu->findChild<QWidget*>("futuBroker_9999");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->width(), UiScale::px(260));
+        menu->close();
+    });
 }
 
 // The account's hint and text, the password's hint and its typed dots start one inset in from
@@ -401,48 +410,27 @@ TEST_F(FuturesScreens, TheFieldsTextsStartOneInsetFromTheirEdges) {
         const QColor ground = picture.pixelColor(picture.width() / 2, 1);
         const int eye = picture.width() * 3 / 4;  // the password's eye stands at the right
         for (int x = 1; x < eye; ++x) {
-            for (int y = picture.height() / 4; y < picture.height() * 3 / 4; ++y) {
-                const QColor c = picture.pixelColor(x, y);
-                if (std::max({std::abs(c.red() - ground.red()),
-                              std::abs(c.green() - ground.green()),
-                              std::abs(c.blue() - ground.blue())}) > 24)
-                    return x;
-            }
+            for (int y = picture.height() / 4; y < picture.height() * 3 / 4; ++y)
+                if (standsOut(picture.pixelColor(x, y), ground)) return x;
         }
         return -1;
     };
-    {
-        engine::Engine::Scope scope(window());
-        window().window().resize(1280, 720);
-        window().window().show();
-    }
-    for (const double scale : {1.0, 1.5}) {
-        for (const int skin : {0, 1}) {
-            SCOPED_TRACE(::testing::Message() << scale << " skin " << skin);
-            engine::Engine::Scope scope(window());
-            const int skinBefore = SkinMgr::s_iSkinIndex();
-            SkinMgr::setSkinIndex(skin);
-            GlobalStartup::ScopedScale scaled(scale);
-            auto panel = std::make_unique<DaraDedovPanel>(&window().window());
-            panel->resize(UiScale::size(700, 400));
-            panel->show();
-            auto* account = panel->findChild<QLineEdit*>("daraDedovAccount");
-            auto* password = panel->findChild<QLineEdit*>("daraDedovPassword");
-            ASSERT_TRUE(account && password);
-            account->clear();
-            password->clear();
-            const int inset = UiScale::px(8);
-            // A glyph's own side bearing adds a pixel or two.
-            const auto near = [&](int x) { return x >= inset - 1 && x <= inset + UiScale::px(3); };
-            EXPECT_PRED1(near, firstInk(account)) << "account hint";
-            EXPECT_PRED1(near, firstInk(password)) << "password hint";
-            account->setText("0815");
-            password->setText("secret");
-            EXPECT_PRED1(near, firstInk(account)) << "account";
-            EXPECT_PRED1(near, firstInk(password)) << "password";
-            SkinMgr::setSkinIndex(skinBefore);
-        }
-    }
+    eachLook([&](DaraDedovPanel& panel) {
+        auto* account = panel.findChild<QLineEdit*>("daraDedovAccount");
+        auto* password = panel.findChild<QLineEdit*>("daraDedovPassword");
+        ASSERT_TRUE(account && password);
+        account->clear();
+        password->clear();
+        const int inset = UiScale::px(8);
+        // A glyph's own side bearing adds a pixel or two.
+        const auto near = [&](int x) { return x >= inset - 1 && x <= inset + UiScale::px(3); };
+        EXPECT_PRED1(near, firstInk(account)) << "account hint";
+        EXPECT_PRED1(near, firstInk(password)) << "password hint";
+        account->setText("0815");
+        password->setText("secret");
+        EXPECT_PRED1(near, firstInk(account)) << "account";
+        EXPECT_PRED1(near, firstInk(password)) << "password";
+    });
 }
 
 // Over a short area (a dock open below it) the form keeps its login button in sight and gives up

@@ -84,12 +84,22 @@ class NewsScreens : public testing::CalendarWindow<NewsWithPictures> {
         return panel_->pageView();
     }
     NewsFlashView* page(int i) const { return panel_->pageView()->page(i); }
+    // A minute chart of rb2501, the instrument whose news the chart's strip shows.
+    KLineParse& rbChart() {
+        rb_.strCode = "rb2501";
+        rb_.strMarket = "SHF";
+        rb_.strCodeMarket = "rb2501.SHF";
+        rbChart_.pStockInfo = &rb_;
+        return rbChart_;
+    }
     void scrollToEnd(NewsFlashView* view) {
         QScrollBar* bar = view->list()->verticalScrollBar();
         bar->setValue(bar->maximum());
         engine::testing::drainEvents();
     }
     NewsPanel* panel_ = nullptr;
+    StockInfo rb_;
+    KLineParse rbChart_{QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0};
 };
 
 TEST_F(NewsScreens, PicturesOfItemsTextsAndArticlesShowAndATextsPictureOpensTheBrowser) {
@@ -753,12 +763,7 @@ TEST_F(NewsScreens, NoteButtonsOpenPanelsAndLinks) {
 // The chart's news box writes its captions in the window's language and rewrites them when the
 // language changes.
 TEST_F(NewsScreens, TheChartStripsCaptionsReadInTheWindowsLanguage) {
-    StockInfo gold;
-    gold.strCode = "rb2501";
-    gold.strMarket = "SHF";
-    gold.strCodeMarket = "rb2501.SHF";
-    KLineParse chart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
-    chart.pStockInfo = &gold;
+    KLineParse& chart = rbChart();
     auto* strip = new ChartNewsPanel(chart, root_);
     const auto captions = [&] {
         QStringList out;
@@ -791,12 +796,7 @@ TEST_F(NewsScreens, TheChartStripsCaptionsReadInTheWindowsLanguage) {
 // The strip's refresh and fold buttons hold their whole captions, 20 apart and right of the
 // title, in every language, at either scale, folded and unfolded.
 TEST_F(NewsScreens, TheChartStripsButtonsHoldTheirWholeCaptions) {
-    StockInfo gold;
-    gold.strCode = "rb2501";
-    gold.strMarket = "SHF";
-    gold.strCodeMarket = "rb2501.SHF";
-    KLineParse chart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
-    chart.pStockInfo = &gold;
+    KLineParse& chart = rbChart();
     SettingData& settings = SettingData::GetInstance();
     const bool wasOpen = settings.openChartNews;
     for (const double scale : {1.0, 1.5}) {
@@ -833,12 +833,7 @@ TEST_F(NewsScreens, TheChartStripsButtonsHoldTheirWholeCaptions) {
 // With its rows in, the strip reads in the window's language: its captions, and the mark that
 // starts every row ahead of the news's own title.
 TEST_F(NewsScreens, TheChartStripAndTheMarksOfItsRowsReadInTheWindowsLanguage) {
-    StockInfo gold;
-    gold.strCode = "rb2501";
-    gold.strMarket = "SHF";
-    gold.strCodeMarket = "rb2501.SHF";
-    KLineParse chart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
-    chart.pStockInfo = &gold;
+    KLineParse& chart = rbChart();
     auto* strip = new ChartNewsPanel(chart, root_);
     strip->setGeometry(0, 0, 600, static_cast<int>(ChartNewsPanel::fExpandHeight()));
     strip->show();
@@ -876,12 +871,7 @@ TEST_F(NewsScreens, TheChartStripAndTheMarksOfItsRowsReadInTheWindowsLanguage) {
 }
 
 TEST_F(NewsScreens, TheChartStripShowsTheInstrumentsNewsAndPagesToItsEnd) {
-    StockInfo gold;
-    gold.strCode = "rb2501";
-    gold.strMarket = "SHF";
-    gold.strCodeMarket = "rb2501.SHF";
-    KLineParse chart(QuoteType::QuoteType_MINUTE, KLineViewType::horizonal, 0);
-    chart.pStockInfo = &gold;
+    KLineParse& chart = rbChart();
     auto* strip = new ChartNewsPanel(chart, root_);
     strip->setGeometry(0, 0, 600, static_cast<int>(ChartNewsPanel::fExpandHeight()));
     strip->show();
