@@ -15,7 +15,7 @@
 #include "app/UI/common/basics/base_page_state.h"
 #include "app/UI/common/popups/base_popup_panel.h"
 #include "app/UI/common/popups/easy_popup.h"
-#include "engine/core/engine.h"
+#include "engine/async/stream.h"
 
 class QLabel;
 class QPushButton;
