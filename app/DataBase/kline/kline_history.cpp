@@ -122,7 +122,29 @@ bool KLineParse::requestHistoryFileOfTime(std::int64_t time, int direction) {
         StartTiming::begin(historyPart("history", *this));
     }
     vtRequestTime.push_back(time);
+    if (direction == -1) awaitReply(time);
     return true;
+}
+
+void KLineParse::awaitReply(std::int64_t time) {
+    awaitedTimes_.push_back(time);
+    // Only stopped, never freed: the repaint at its end may clear the chart.
+    if (!replyWaitTimer_) {
+        replyWaitTimer_ = std::make_unique<engine::Timer>();
+        replyWaitTimer_->setSingleShot(true);
+        QObject::connect(replyWaitTimer_.get(), &QTimer::timeout, replyWaitTimer_.get(), [this] {
+            awaitedTimes_.clear();
+            repaint();
+        });
+    }
+    replyWaitTimer_->setInterval(historyReplyWait);
+    replyWaitTimer_->start();
+}
+
+bool KLineParse::isLoadingHistory() const {
+    return !awaitedTimes_.empty() ||
+           std::any_of(vtHistoryFile.begin(), vtHistoryFile.end(),
+                       [](const auto& file) { return !file->bDownloaded && !file->bFailed; });
 }
 
 bool KLineParse::sameLoad(std::uint64_t load, int quoteTypeIndexAtStart) const {
@@ -160,6 +182,8 @@ void KLineParse::getHistoryFileName(const HistoryFileResult& result) {
     if (result.strCodeMarket != pStockInfo->strCodeMarket &&
         result.strCodeMarket != strNextHistroyCodeMarket)
         return;
+    if (std::erase(awaitedTimes_, result.iTime) > 0 && awaitedTimes_.empty() && replyWaitTimer_)
+        replyWaitTimer_->stop();
     if (result.iTime == HistoryFiles::kLatestTime)
         StartTiming::end(historyPart("history-list", *this));
     if (result.iCount > 0 && !result.vtFileName.empty()) {

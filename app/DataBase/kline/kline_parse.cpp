@@ -144,6 +144,8 @@ void KLineParse::clear(bool isSetTimeJump) {
     mapBaseKLine.clear();
     vtDrawNode.clear();
     vtRequestTime.clear();
+    awaitedTimes_.clear();
+    if (replyWaitTimer_) replyWaitTimer_->stop();
     vtHistoryFile.clear();
     openFiles_.reset();
     pendingFiles_.clear();

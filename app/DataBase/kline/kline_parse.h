@@ -109,6 +109,13 @@ class KLineParse {
     void jumpToTime(std::int64_t time);
     // Some file failed every try: loading has ended without it.
     bool hasFailedHistory() const;
+    // Older history is on its way: a backward request of this load awaits its reply, within
+    // the reply wait, or a listed file is neither in nor given up.
+    bool isLoadingHistory() const;
+    // A reply not come by then never will (a comeback or another sign-in has dropped it); the
+    // time stays asked.
+    static constexpr std::chrono::milliseconds kHistoryReplyWait{30'000};
+    std::chrono::milliseconds historyReplyWait = kHistoryReplyWait;
     // Starts the failed files' downloads over.
     void retryHistoryFiles();
 
@@ -287,6 +294,10 @@ class KLineParse {
     // Counts period loads and clears, so that late answers of an earlier load are dropped.
     std::uint64_t iLoadId_ = 0;
     std::unique_ptr<engine::Timer> jumpTimer_;
+    // Times asked backwards whose replies are awaited, until the reply wait ends.
+    std::vector<std::int64_t> awaitedTimes_;
+    std::unique_ptr<engine::Timer> replyWaitTimer_;
+    void awaitReply(std::int64_t time);
     engine::Subscription quoteObserver_;
     engine::Subscription repaintObserver_;
     // Callbacks and panels hold this weakly; it ends with the chart.

@@ -701,6 +701,15 @@ class HistoryCycle : public KLineWindow {
                                           std::chrono::seconds(15));
     }
 
+    // The chart's loading has ended, the window running with no scope open as it runs.
+    bool loadingEnds() {
+        scope_.reset();
+        const bool ended = engine::testing::pumpUntil([&] { return !chart_->isLoadingHistory(); },
+                                                      std::chrono::seconds(5));
+        scope_.emplace(*engines_.front());
+        return ended;
+    }
+
     HistoryStore store_;
     std::unique_ptr<StockInfo> stock_;
     std::unique_ptr<KLineParse> chart_;
@@ -1278,6 +1287,71 @@ TEST_F(HistoryCycle, AGapOfFileTagsBetweenVisibleBarsAsksForNewerHistory) {
     const std::size_t before = network_->requests.size();
     live.checkRequestHistoryFile();
     EXPECT_EQ(network_->requests.size(), before);
+}
+
+// Older history asked while the chart is scrolled past its oldest bar: the chart loads while
+// the reply is awaited, and replies that are not the one asked for (another instrument, another
+// period) leave it waiting. A reply that never comes (a comeback or another sign-in dropped it)
+// ends the loading once its wait is over, and the time is not asked again.
+TEST_F(HistoryCycle, OlderHistoryLoadsUntilItsReplyOrTheReplyWaitEnds) {
+    KLineParse& k = chart("CL", "NYM");
+    k.historyReplyWait = std::chrono::milliseconds(300);
+    store_.put("/h/CL.NYM/1/a", historyFile(1700000000, 2));
+    store_.hold("/h/CL.NYM/1/a");
+    EXPECT_TRUE(k.isLoadingHistory());
+    k.getHistoryFileName(reply("CL.NYM", {"a.1.1700000000.1700000060.1"}));
+    // The reply has come; its file is still on its way.
+    ASSERT_TRUE(engine::testing::pumpUntil([&] { return store_.total() == 1; }));
+    EXPECT_TRUE(k.isLoadingHistory());
+    store_.release();
+    ASSERT_TRUE(settled());
+
+    // Its bars in, the chart scrolled past the oldest of them asks for older ones.
+    k.fOffsetX = 100;
+    k.checkRequestHistoryFile();
+    const std::size_t asked = network_->requests.size();
+    const std::int64_t older = network_->requests.back().time;
+    EXPECT_EQ(older, 1700000000 - 1);
+    EXPECT_TRUE(k.isLoadingHistory());
+    HistoryFileResult period = reply("CL.NYM", {}, older);
+    period.iQuoteType = 2;
+    for (const HistoryFileResult& other : {reply("GC.CMX", {}, older), period}) {
+        k.getHistoryFileName(other);
+        EXPECT_TRUE(k.isLoadingHistory()) << other.strCodeMarket << " " << other.iQuoteType;
+    }
+    EXPECT_FALSE(k.bNoMoreHistory);
+    ASSERT_TRUE(loadingEnds());
+    k.checkRequestHistoryFile();
+    EXPECT_EQ(network_->requests.size(), asked);
+    EXPECT_FALSE(k.bNoMoreHistory);
+}
+
+// The loading ends with the reply it waited for: at once for one with nothing older, and with
+// a period switch, whose own first request is then the one awaited.
+TEST_F(HistoryCycle, TheAwaitedReplyOrAPeriodSwitchEndsTheWaitForIt) {
+    struct Case {
+        const char* what;
+        bool switchPeriod;
+    };
+    for (const Case& c : {Case{"an empty reply", false}, Case{"a period switch", true}}) {
+        SCOPED_TRACE(c.what);
+        KLineParse& k = chart("CL", "NYM");
+        k.historyReplyWait = std::chrono::milliseconds(300);
+        ASSERT_TRUE(k.requestHistoryFileOfTime(1600000000, -1));
+        if (c.switchPeriod) {
+            k.setKLineTimeType(QuoteType::QuoteType_Item5MINUTES);
+            // The new load's own request, made with the default wait, is still out.
+            EXPECT_TRUE(k.isLoadingHistory());
+            k.getHistoryFileName(reply("CL.NYM", {}));
+        } else {
+            k.getHistoryFileName(reply("CL.NYM", {}, 1600000000));
+            // The latest one is still out.
+            EXPECT_TRUE(k.isLoadingHistory());
+            k.getHistoryFileName(reply("CL.NYM", {}));
+        }
+        EXPECT_FALSE(k.isLoadingHistory());
+        EXPECT_TRUE(k.bNoMoreHistory);
+    }
 }
 
 TEST_F(HistoryCycle, AJumpThatFindsNoBarGivesUpAfterFourTicks) {

@@ -25,7 +25,8 @@
 namespace quillon {
 namespace {
 
-constexpr char32_t kCalendarGlyph = 0xE5A2;
+// The calendar page of the icon font, as the history tables show it.
+constexpr char32_t kCalendarGlyph = 0xE5C8;
 constexpr char32_t kClockGlyph = 0xE576;
 
 // The dialog as a modal route with a transparent barrier.

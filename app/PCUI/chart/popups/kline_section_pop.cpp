@@ -32,9 +32,10 @@ double nearest(double x) {
     return std::round(x);
 }
 
+// The user's rise and fall colours, as the candles take them.
 QColor signColor(double value) {
-    if (value > 0) return SkinMgr::KLineRed();
-    if (value < 0) return SkinMgr::KLineGreen();
+    if (value > 0) return SkinMgr::KLineRedCustom();
+    if (value < 0) return SkinMgr::KLineGreenCustom();
     return SkinMgr::LightFont();
 }
 

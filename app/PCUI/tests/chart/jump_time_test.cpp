@@ -1,11 +1,16 @@
 // The go-to-date dialog: the moment it opens on, what day, hour and minute picks keep, and the
 // epoch second OK hands the chart.
+#include <QImage>
 #include <QTest>
 #include <QTimeZone>
+#include <algorithm>
+#include <cstdlib>
 
 #include "app/DataBase/account/user_data.h"
+#include "app/PCData/global_startup.h"
 #include "app/PCUI/chart/popups/chart_jump_time.h"
 #include "app/PCUI/tests/chart/chart_controls_fixture.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/popups/date_select_panel.h"
 
 namespace quillon::chart_test {
@@ -74,6 +79,50 @@ TEST_F(JumpTimeTest, CancelOnlyCloses) {
     run(400);
     EXPECT_EQ(floating<ChartJumpTime>("chartJumpTime"), nullptr);
     EXPECT_EQ(chart(0).iJumpTime, 0);
+}
+
+// The date field's icon is a calendar page (a frame a row of ink across most of its width, not
+// upright bars), at either scale in either skin.
+TEST_F(JumpTimeTest, TheDateFieldShowsACalendarPage) {
+    click(dialog_->cancelButton());
+    run(400);
+    const int skinBefore = SkinMgr::s_iSkinIndex();
+    for (const double scale : {1.0, 1.5}) {
+        for (const int skin : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << scale << " skin " << skin);
+            SkinMgr::setSkinIndex(skin);
+            GlobalStartup::ScopedScale scaled(scale);
+            ChartJumpTime::open(chart(0), host_);
+            run(400);
+            auto* dialog = floating<ChartJumpTime>("chartJumpTime");
+            ASSERT_NE(dialog, nullptr);
+            const QImage picture = dialog->dateField()->grab().toImage();
+            const QColor ground =
+                picture.pixelColor(picture.width() - UiScale::px(4), picture.height() / 2);
+            const auto inked = [&](int x, int y) {
+                const QColor c = picture.pixelColor(x, y);
+                return std::max({std::abs(c.red() - ground.red()),
+                                 std::abs(c.green() - ground.green()),
+                                 std::abs(c.blue() - ground.blue())}) > 30;
+            };
+            // The icon's box: 16 square, 10 in from the right, in the middle of the height.
+            const int size = UiScale::px(16);
+            const int left = picture.width() - UiScale::px(10) - size;
+            const int top = (picture.height() - size) / 2;
+            int longestRun = 0;
+            for (int y = top; y < top + size; ++y) {
+                int run = 0;
+                for (int x = left; x < left + size; ++x) {
+                    run = inked(x, y) ? run + 1 : 0;
+                    longestRun = std::max(longestRun, run);
+                }
+            }
+            EXPECT_GE(longestRun, size / 2);
+            click(dialog->cancelButton());
+            run(400);
+        }
+    }
+    SkinMgr::setSkinIndex(skinBefore);
 }
 
 }  // namespace

@@ -140,6 +140,63 @@ TEST_F(SectionMenuTest, StatisticsKeepTheBandAndHoldTheChartUntilThePopUpCloses)
     EXPECT_FALSE(section().startPos().has_value());
 }
 
+// The user's own rise and fall colours, as the colour panel stores them.
+struct UserColors final : KLineColorSource {
+    SkinMgr::KLineColorSettings klineColors() override { return settings; }
+    SkinMgr::KLineColorSettings settings{false, 0xFF8A2BE2, 0xFF1E90FF};
+};
+
+// Over rising bars and over the same bars falling, the signed figures rise and fall in the
+// colours the candles take, the inverse setting swapping them, never in the skin's default red
+// and green; the lowest and highest prices, always above 0, in the rise colour.
+TEST_F(SectionMenuTest, TheStatisticsRiseAndFallInTheUsersColours) {
+    auto colors = std::make_shared<UserColors>();
+    engine::PortRegistry::current().install<KLineColorSource>(colors);
+    const QColor purple = QColor::fromRgba(0xFF8A2BE2);
+    const QColor blue = QColor::fromRgba(0xFF1E90FF);
+    struct Case {
+        bool inverse;
+        bool falling;
+        QColor change;
+        QColor price;
+    };
+    const Case cases[] = {{false, false, purple, purple},
+                          {false, true, blue, purple},
+                          {true, false, blue, blue},
+                          {true, true, purple, blue}};
+    const std::vector<KLineNode> rising = chart(0).vtKLineNode;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << (c.falling ? "falling" : "rising") << (c.inverse ? ", inverse" : ""));
+        colors->settings.inverColor = c.inverse;
+        SkinMgr::setInverseKLineColor();
+        chart(0).vtKLineNode = rising;
+        // Falling: the rising prices in reverse, each bar's open and close swapped.
+        if (c.falling) {
+            auto& bars = chart(0).vtKLineNode;
+            for (std::size_t i = 0; i < bars.size(); ++i) {
+                const KLineNode& from = rising[rising.size() - 1 - i];
+                bars[i].fOpen = from.fClose;
+                bars[i].fClose = from.fOpen;
+                bars[i].fHight = from.fHight;
+                bars[i].fLow = from.fLow;
+            }
+        }
+        auto* stats = openStatistics();
+        ASSERT_NE(stats, nullptr);
+        ASSERT_GT(stats->figures().count, 0);
+        for (const char* key : {"起始价：", "终止价：", "涨幅：", "涨跌："})
+            EXPECT_EQ(stats->colorOf(QString::fromUtf8(key)), c.change) << key;
+        for (const char* key : {"最低价：", "最高价："})
+            EXPECT_EQ(stats->colorOf(QString::fromUtf8(key)), c.price) << key;
+        post(topics::kHideSection);
+        run(500);
+    }
+    chart(0).vtKLineNode = rising;
+    colors->settings = {};
+    SkinMgr::setInverseKLineColor();
+}
+
 TEST_F(SectionMenuTest, AmplificationZoomsToTheRangeAndClearsIt) {
     const double before = chart(0).fSpaceX;
     rightDrag({300, 200}, {420, 220});

@@ -322,9 +322,12 @@ void CandlePainter::drawNullBg(QPainter& painter, const QSizeF& size) {
                            QRectF(0, 0, w, l.loadingLeftBg.height() * 0.5));
         painter.setOpacity(1);
         text = Own().chartNoMoreData().toUtf8();
-    } else {
+    } else if (chart_.isLoadingHistory()) {
         painter.fillRect(QRectF(0, 0, w, size.height()), withAlpha(SkinMgr::PrimaryBg(), 100));
         text = Own().chartLoadingData().toUtf8();
+    } else {
+        // Nothing asked is still coming: no loading label over an area that stays empty.
+        return;
     }
     const QStaticText& laid =
         l.nullBgText.get(std::string_view(text.constData(), std::size_t(text.size())));

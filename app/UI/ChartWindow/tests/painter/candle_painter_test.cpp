@@ -1,6 +1,7 @@
 #include "app/UI/ChartWindow/tests/painter/painter_fixture.h"
 
 #include "app/UI/common/pictures/image_mgr.h"
+#include "engine/tests/engine_test_util.h"
 
 namespace quillon::painter_test {
 namespace {
@@ -186,14 +187,28 @@ TEST_F(Candles, NoShownBarsPaintsNothingAtAll) {
             ASSERT_EQ(image.pixelColor(x, y), SkinMgr::Panel()) << x << "," << y;
 }
 
-// Room left of the oldest bar: while history loads a flat tint fills it; once there is no
-// more, the loading picture does (decoded only then).
+// Room left of the oldest bar: while older history is asked for a flat tint fills it; once
+// the reply wait is over with no reply nothing does; once there is no more, the loading
+// picture does (decoded only then).
 TEST_F(Candles, RoomLeftOfTheOldestBarShowsThePictureOnceThereIsNoMoreHistory) {
     ImageMgr::load([](bool ok) { ASSERT_TRUE(ok); });
     open(markedBars());
     place(10, 300);
+    chart().historyReplyWait = std::chrono::milliseconds(200);
+    ASSERT_TRUE(chart().requestHistoryFileOfTime(1'600'000'000, -1));
     const QImage loading = paint();
     EXPECT_NE(loading.pixelColor(10, 10), SkinMgr::Panel());
+    // The wait runs out as the window runs, with no scope open.
+    scope_.reset();
+    const bool waitedOut = engine::testing::pumpUntil([&] { return !chart().isLoadingHistory(); },
+                                                      std::chrono::seconds(5));
+    scope_.emplace(*engine_);
+    ASSERT_TRUE(waitedOut);
+    const QImage waited = paint();
+    // Above the bottom edge's line.
+    for (int y = 0; y < waited.height() - 8; y += 7)
+        for (int x = 0; x < 250; x += 7)
+            ASSERT_EQ(waited.pixelColor(x, y), SkinMgr::Panel()) << x << "," << y;
     chart().bNoMoreHistory = true;
     const QImage none = paint();
     int pictured = 0;
