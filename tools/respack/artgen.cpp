@@ -796,6 +796,17 @@ Draw wordmark(QColor color, bool withMark = true) {
     };
 }
 
+// The login form's corner picture: one low strip above the form's title, the mark and the word at
+// its left, its right end left clear for the window's own caption buttons.
+Draw cornerWordmark(QColor color) {
+    return [color](QPainter& p, QSizeF size) {
+        const double h = size.height();
+        mark(p, QRectF(0, h * 0.1, h * 0.8, h * 0.8), kAccent);
+        text(p, QRectF(h, 0, size.width() * 0.6 - h, h), QStringLiteral("QUILLON"), color, h * 0.5,
+             QFont::Bold);
+    };
+}
+
 Draw badge(QString label, QColor fill, QColor ink = Qt::white) {
     return [label, fill, ink](QPainter& p, QSizeF size) {
         p.setPen(Qt::NoPen);
@@ -1300,8 +1311,8 @@ Catalogue build() {
         c.add(QString("img/loading/loading%1.png").arg(f), {96, 96}, spinnerFrame(f));
     c.add("img/loadingLeft.png", {480, 600}, screenMock(true, 1));
     c.add("img/loginBg.png", {800, 500}, backdrop(true, kAccent));
-    c.add("img/loginTitle.png", {542, 120}, wordmark(darkInk));
-    c.add("img/loginTitle_day.png", {542, 120}, wordmark(dayInk));
+    c.add("img/loginTitle.png", {542, 64}, cornerWordmark(darkInk));
+    c.add("img/loginTitle_day.png", {542, 64}, cornerWordmark(dayInk));
     c.add("img/logo.png", {48, 48}, logoMark());
     c.add("img/logo2.png", {160, 48}, wordmark(Qt::white, false));
     c.icon("img/actor.png", sPerson, kBlue, 96);

@@ -34,6 +34,8 @@ namespace quillon {
 namespace {
 
 constexpr QRgb kAccent = 0xFFFE7241;
+// What a line edit keeps between its edge and its text by itself: its frame and its margin.
+constexpr int kEditOwnInset = 3;
 
 bool darkSkin() {
     return SkinMgr::s_iSkinIndex() != 0;
@@ -110,6 +112,9 @@ DebugPwdPage::DebugPwdPage(QWidget* parent) : QWidget(parent) {
     input_->setMaxLength(kMaxLength);
     input_->setEchoMode(QLineEdit::Password);
     input_->setFixedHeight(UiScale::px(32));
+    // The dots start 8 px in, as in the other input fields; the line edit's frame and own margin
+    // already give the first few.
+    input_->setTextMargins(UiScale::px(8) - kEditOwnInset, 0, 0, 0);
     auto* field = new QWidget;
     auto* fieldRow = new QHBoxLayout(field);
     fieldRow->setContentsMargins(UiScale::margins(24, 20, 24, 20));

@@ -205,6 +205,10 @@ class StatusTicker : public QWidget {
         update();
     }
 
+    // The shown page's cells that have room, and how many of the page's cells have none.
+    std::vector<QRectF> shownCells() const { return layoutRow(incoming_); }
+    int leftOut() const { return static_cast<int>(incoming_.size() - layoutRow(incoming_).size()); }
+
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -229,24 +233,41 @@ class StatusTicker : public QWidget {
     }
 
   private:
+    // The boxes of the leading cells that fit the ticker whole (at the top 0); the cells after
+    // the first that does not fit are left out, so no cell is cut at the edge.
+    std::vector<QRectF> layoutRow(const std::vector<Cell>& cells) const {
+        const QFontMetricsF metrics(Font::Font_DefaultSize_NormalWeight().font());
+        std::vector<QRectF> boxes;
+        double x = 0;
+        for (const Cell& cell : cells) {
+            const double nameWidth = metrics.horizontalAdvance(cell.name);
+            const double valueWidth = metrics.horizontalAdvance(cell.values);
+            const QRectF box(x, 0, nameWidth + UiScale::pxF(4) + valueWidth, height());
+            if (box.right() > width()) break;
+            boxes.push_back(box);
+            x = box.right() + UiScale::pxF(16);
+        }
+        return boxes;
+    }
+
     void paintRow(QPainter& p, const std::vector<Cell>& cells, double top,
                   std::vector<QRectF>* boxes) const {
         const TextStyle& nameStyle = Font::Font_DefaultSize_NormalWeight();
         const QFontMetricsF nameMetrics(nameStyle.font());
-        double x = 0;
-        for (const Cell& cell : cells) {
+        const std::vector<QRectF> fitting = layoutRow(cells);
+        for (std::size_t k = 0; k < fitting.size(); ++k) {
+            const Cell& cell = cells[k];
+            const QRectF box = fitting[k].translated(0, top);
             const double nameWidth = nameMetrics.horizontalAdvance(cell.name);
-            const double valueWidth = nameMetrics.horizontalAdvance(cell.values);
-            const QRectF box(x, top, nameWidth + UiScale::pxF(4) + valueWidth, height());
             p.setFont(nameStyle.font());
             p.setPen(nameStyle.color);
-            p.drawText(QRectF(x, top, nameWidth, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                       cell.name);
+            p.drawText(QRectF(box.left(), top, nameWidth, height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, cell.name);
             p.setPen(cell.tone);
-            p.drawText(QRectF(x + nameWidth + UiScale::pxF(4), top, valueWidth, height()),
+            p.drawText(QRectF(box.left() + nameWidth + UiScale::pxF(4), top,
+                              box.right() - box.left() - nameWidth - UiScale::pxF(4), height()),
                        Qt::AlignLeft | Qt::AlignVCenter, cell.values);
             if (boxes) boxes->push_back(box);
-            x = box.right() + UiScale::pxF(16);
         }
     }
 
@@ -571,6 +592,21 @@ void StatusBar::placeItems() {
     const int tickerRight = static_cast<int>(items_.phoneLink.left()) - 12;
     ticker_->setGeometry(static_cast<int>(kMargin), 0,
                          std::max(0, tickerRight - static_cast<int>(kMargin)), height());
+}
+
+QRectF StatusBar::tickerRect() const {
+    return QRectF(ticker_->geometry());
+}
+
+std::vector<QRectF> StatusBar::tickerCells() const {
+    std::vector<QRectF> cells = ticker_->shownCells();
+    for (QRectF& cell : cells)
+        cell.translate(ticker_->pos());
+    return cells;
+}
+
+int StatusBar::tickerLeftOut() const {
+    return ticker_->leftOut();
 }
 
 void StatusBar::resizeEvent(QResizeEvent* event) {

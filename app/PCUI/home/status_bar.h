@@ -77,6 +77,13 @@ class StatusBar : public BasePopupPanel, public BasePageState, public BaseShortS
     QRectF linksRect() const { return items_.links; }
     // The tools button (desktop systems only; empty elsewhere).
     QRectF toolsRect() const { return items_.tools; }
+    QRectF settingsRect() const { return items_.settings; }
+    QRectF phoneLinkRect() const { return items_.phoneLink; }
+    // The ticker's place, the boxes of the shown page's cells (both in the bar's coordinates)
+    // and how many of the page's cells are left out for want of room.
+    QRectF tickerRect() const;
+    std::vector<QRectF> tickerCells() const;
+    int tickerLeftOut() const;
     QString clockText() const { return clockText_; }
     void getShortQuote(CodeSet& codes) override;
     void rebuild() override;

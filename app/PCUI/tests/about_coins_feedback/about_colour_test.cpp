@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -15,6 +16,7 @@
 #include "app/PCUI/about/about_page.h"
 #include "app/PCUI/about/kline_color_panel.h"
 #include "app/PCUI/tests/about_coins_feedback/screens_fixture.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/tests/screen_looks.h"
 #include "app/generated/l10n.h"
 #include "app/generated/l10n/locale_id.h"
@@ -250,6 +252,33 @@ TEST_F(AboutTest, ThePromptAndTheSwitchRemindersReadInTheWindowsLanguage) {
         for (std::size_t i = before; i < all.size(); ++i)
             said << QString::fromStdString(all[i]);
         EXPECT_EQ(check.faults(said, QStringLiteral("reminders")), "");
+    }
+}
+
+// The prompt's typed dots start inside its field by the inset of the other input fields (8 px
+// at the scale), not against its left edge, in either skin at either scale.
+TEST_F(AboutTest, ThePromptsDotsStandInsideTheirField) {
+    for (const quillon::testing::ScreenLook& look : quillon::testing::everyScreenLook()) {
+        engine::Engine::Scope scope(*engine_);
+        quillon::testing::ScreenLookScope inForce(look);
+        DebugPwdPage prompt;
+        prompt.show();
+        QTest::keyClicks(prompt.input(), QStringLiteral("mvw"));
+        const QImage field = prompt.input()->grab().toImage();
+        const QColor ground = field.pixelColor(field.width() / 2, field.height() / 2);
+        // The first dot: the first ink along the field's middle after its edge and its ground.
+        const int middle = field.height() / 2;
+        int x = 0;
+        while (x < field.width() && field.pixelColor(x, middle) != ground)
+            ++x;
+        int dot = -1;
+        for (; x < field.width() && dot < 0; ++x)
+            for (int y = middle - UiScale::px(3); y <= middle + UiScale::px(3); ++y)
+                if (field.pixelColor(x, y) != ground) dot = x;
+        ASSERT_GE(dot, 0) << "no dots drawn";
+        EXPECT_GE(dot, UiScale::px(8)) << "the dots touch the field's edge";
+        EXPECT_LE(dot, UiScale::px(8) + UiScale::px(4)) << "the dots start too far in";
+        EXPECT_EQ(prompt.input()->text(), QStringLiteral("mvw"));
     }
 }
 

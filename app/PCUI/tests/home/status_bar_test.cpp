@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTest>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -21,8 +22,10 @@
 #include "app/PCData/config.h"
 #include "app/PCData/global_processes.h"
 #include "app/PCUI/home/status_bar.h"
+#include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/tests/controls/controls_fixture.h"
 #include "app/UI/common/tests/dialogs/manual_clock.h"
+#include "app/UI/common/tests/screen_looks.h"
 #include "app/generated/l10n.h"
 
 namespace quillon {
@@ -237,6 +240,104 @@ TEST_F(StatusBarTest, TheClockOpensTheZonePickerWhoseRowSetsTheDisplayZone) {
         << bar_->clockText().toStdString();
     SettingData::GetInstance().tZone.setValue(std::int64_t{0});
     wait(100);
+}
+
+// At each window width, language, scale and skin the bar's parts stand side by side inside it,
+// and a ticker cell that has no room is left out whole rather than cut at the ticker's edge.
+TEST_F(StatusBarTest, EveryPartStandsWholeOrIsLeftOutWhole) {
+    // Nine indices with names and values as long as the gateway's English ones run.
+    const std::vector<std::pair<std::string, std::string>> indices = {
+        {"FTSE.INDEX", "FTSE 100 Index"},
+        {"N225.INDEX", "Nikkei 225 Index"},
+        {"HSI.INDEX", "Hang Seng Index"},
+        {"000001.SH", "SSE Composite Index"},
+        {"399001.SZ", "SZSE Component Index"},
+        {"000300.SH", "CSI 300 Index"},
+        {"DJI.INDEX", "Dow Jones Industrial Avg"},
+        {"DXY.NYF", "US Dollar Index"},
+        {"SPX.INDEX", "S&P 500 Index"}};
+    StockData& stocks = StockData::GetInstance();
+    for (const auto& [code, name] : indices) {
+        const auto dot = code.find('.');
+        if (!stocks.getStock(code))
+            stocks.addStock(
+                std::make_unique<StockInfo>(code.substr(0, dot), code.substr(dot + 1), name));
+        StockInfo* stock = stocks.getStock(code);
+        ASSERT_NE(stock, nullptr) << code;
+        stock->strName = name;
+        stock->strPrice = "38,654.4200";
+        stock->strRiseFall = "+0.0000";
+        stock->strPercent = "+0.00%";
+    }
+    struct Case {
+        int language;
+        double scale;
+        int skin;
+        int window;
+    };
+    std::vector<Case> cases;
+    for (const int language : {0, 1, 2})
+        for (const double scale : {1.0, 1.5})
+            for (const int skin : {0, 1})
+                for (const int window : {1280, 1600, 1920})
+                    if (window != 1920 || scale == 1.5)
+                        cases.push_back({language, scale, skin, window});
+    int leftOut = 0;
+    int shownWhole = 0;
+    for (const Case& c : cases) {
+        const testing::ScreenLook look{c.skin, c.language, c.scale};
+        testing::ScreenLookScope inForce(look, 0, 1);
+        SCOPED_TRACE(::testing::Message() << "language " << c.language << ", window " << c.window);
+        delete bar_;
+        bar_ = new StatusBar(host_);
+        // The bar spans the window right of the left toolbar and its gap.
+        const int width = c.window - UiScale::px(56) - 2;
+        host_->resize(width, bar_->height());
+        bar_->setGeometry(0, 0, width, bar_->height());
+        bar_->show();
+        for (int page = 0; page < 3; ++page) {
+            SCOPED_TRACE(::testing::Message() << "page " << page);
+            const QRectF ticker = bar_->tickerRect();
+            const std::vector<QRectF> cells = bar_->tickerCells();
+            EXPECT_EQ(cells.size() + static_cast<std::size_t>(bar_->tickerLeftOut()), 3u);
+            leftOut += bar_->tickerLeftOut();
+            if (bar_->tickerLeftOut() == 0) ++shownWhole;
+            for (const QRectF& cell : cells) {
+                EXPECT_GE(cell.left(), ticker.left());
+                EXPECT_LE(cell.right(), ticker.right()) << "a cell cut at the ticker's edge";
+            }
+            // Nothing is drawn right of the last whole cell.
+            const QImage picture = bar_->grab().toImage();
+            const QColor ground = picture.pixelColor(picture.width() / 2, 0);
+            int ink = 0;
+            const double lastRight = cells.empty() ? ticker.left() : cells.back().right();
+            for (int x = static_cast<int>(std::ceil(lastRight)) + 1;
+                 x < static_cast<int>(ticker.right()); ++x)
+                for (int y = 0; y < picture.height(); ++y)
+                    if (picture.pixelColor(x, y) != ground) ++ink;
+            EXPECT_EQ(ink, 0) << "pixels drawn past the last whole cell";
+            // Left to right, each part after the one before, all inside the bar.
+            std::vector<std::pair<const char*, QRectF>> parts = {
+                {"ticker", ticker},
+                {"phone link", bar_->phoneLinkRect()},
+                {"indicator", bar_->indicatorRect()},
+                {"clock", bar_->clockRect()},
+                {"links", bar_->linksRect()}};
+            if (!bar_->toolsRect().isEmpty()) parts.emplace_back("tools", bar_->toolsRect());
+            parts.emplace_back("settings", bar_->settingsRect());
+            EXPECT_GE(parts.front().second.left(), 0);
+            for (std::size_t k = 1; k < parts.size(); ++k)
+                EXPECT_LE(parts[k - 1].second.right(), parts[k].second.left())
+                    << parts[k - 1].first << " runs into " << parts[k].first;
+            EXPECT_LE(parts.back().second.right(), width);
+            if (c.language == 0 && c.scale == 1.5 && c.window == 1280 && page == 0)
+                save(QString("whole_en_150_skin%1").arg(c.skin));
+            clock_.advance(std::chrono::milliseconds(3000));
+            clock_.advance(std::chrono::milliseconds(600));
+        }
+    }
+    EXPECT_GT(leftOut, 0) << "some case leaves a cell out, so the rule is tried";
+    EXPECT_GT(shownWhole, 0) << "and some case shows a whole page";
 }
 
 // The links' addresses come from the configuration, which the server's file can change.

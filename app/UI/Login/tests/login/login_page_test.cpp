@@ -912,6 +912,46 @@ TEST_F(LoginLanguageTest, BothPagesReadInTheWindowsLanguageWithEveryTextInItsRoo
     }
 }
 
+// The faded corner picture lies clear of the form's title and of the caption buttons in every
+// language, whatever scale the home page ran at before.
+TEST_F(LoginLanguageTest, TheCornerPictureOverlapsNeitherTheTitleNorTheCaption) {
+    for (const int setting : {0, 1, 2})
+        for (const double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(::testing::Message() << "language " << setting << ", scale " << scale);
+            language(setting);
+            GlobalStartup::ScopedScale scoped(scale);
+            openFullPage();
+            auto* picture = page_->findChild<QWidget*>(QStringLiteral("loginTitle"));
+            auto* title = page_->findChild<QLabel*>(QStringLiteral("welcomeTitle"));
+            ASSERT_TRUE(picture && title);
+            // What the picture inks, in the page's coordinates.
+            QImage ink(picture->size(), QImage::Format_ARGB32_Premultiplied);
+            ink.fill(Qt::transparent);
+            picture->render(&ink, QPoint(), QRegion(), QWidget::DrawChildren);
+            QRect inked;
+            for (int y = 0; y < ink.height(); ++y)
+                for (int x = 0; x < ink.width(); ++x)
+                    if (qAlpha(ink.pixel(x, y)) > 0) inked |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(inked.isEmpty()) << "the picture shows";
+            inked.translate(picture->mapTo(page_.data(), QPoint(0, 0)));
+            const auto box = [&](const QWidget* w) {
+                return QRect(w->mapTo(page_.data(), QPoint(0, 0)), w->size());
+            };
+            // The title's own lines: as wide as its words, from its top.
+            const QRect words =
+                title->fontMetrics().boundingRect(box(title), Qt::TextWordWrap, title->text());
+            EXPECT_FALSE(inked.intersects(words)) << "under the title";
+            for (const char* button : {"proxyButton", "closeButton"}) {
+                const auto* w = page_->findChild<QWidget*>(QString::fromLatin1(button));
+                ASSERT_NE(w, nullptr) << button;
+                EXPECT_FALSE(inked.intersects(box(w))) << "under " << button;
+            }
+            grab(page_, QStringLiteral("login_corner_%1_%2").arg(setting).arg(scale * 100));
+            delete page_.data();
+            engine::testing::drainEvents();
+        }
+}
+
 // A page open while the language changes reads in the new one, and a refusal comes in it too.
 TEST_F(LoginLanguageTest, AnOpenPageFollowsALanguageSwitch) {
     UserDefault::SetBoolForKey("privacyPolicy", false);
