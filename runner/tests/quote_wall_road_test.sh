@@ -117,8 +117,10 @@ step "a sort left open for 10 s asked the service nothing more"
 
 # To the end of the list and back.
 geometry
+# Counted before the wheel turns: the terminal may ask while they are still coming.
+asked=$(count_logged "quote wall: asked for the sorted rows")
 road_move $((wx + 640)) $((wy + 400)); xdotool click --repeat 60 --delay 15 5
-wait_logged_more "quote wall: asked for the sorted rows" "$(count_logged "quote wall: asked for the sorted rows")"
+wait_logged_more "quote wall: asked for the sorted rows" "$asked"
 last="$(logged_lines "quote wall: asked for the sorted rows" | tail -n 1)"
 [[ "$last" =~ rows\ ([0-9]+)- ]] && [ "${BASH_REMATCH[1]}" -gt 0 ] ||
   fail "scrolling to the end asked for no later rows: $last"
@@ -194,8 +196,9 @@ step "showed the T-quote of m2409"
 # A sort of the underlyings keeps the T-quote: its strikes stay where they were and no chain is
 # asked for again (a new board would show its loading animation until its chain came).
 chains=$(count_logged "option lines of")
+sorted=$(count_logged "quote wall: sorted rows from 0:")
 click_at "${options_price_header[@]}"
-wait_logged_more "quote wall: sorted rows from 0:" "$(count_logged "quote wall: sorted rows from 0:")"
+wait_logged_more "quote wall: sorted rows from 0:" "$sorted"
 sleep 1.5
 road_shot wall_options_sorted
 [ "$(count_logged "option lines of")" -eq "$chains" ] || fail "the sort loaded the T-quote again"
