@@ -12,6 +12,7 @@
 #include "app/PCUI/tests/chart/chart_controls_fixture.h"
 #include "app/UI/common/basics/ui_scale.h"
 #include "app/UI/common/popups/date_select_panel.h"
+#include "app/UI/common/tests/picture_ink.h"
 
 namespace quillon::chart_test {
 namespace {
@@ -99,24 +100,11 @@ TEST_F(JumpTimeTest, TheDateFieldShowsACalendarPage) {
             const QImage picture = dialog->dateField()->grab().toImage();
             const QColor ground =
                 picture.pixelColor(picture.width() - UiScale::px(4), picture.height() / 2);
-            const auto inked = [&](int x, int y) {
-                const QColor c = picture.pixelColor(x, y);
-                return std::max({std::abs(c.red() - ground.red()),
-                                 std::abs(c.green() - ground.green()),
-                                 std::abs(c.blue() - ground.blue())}) > 30;
-            };
             // The icon's box: 16 square, 10 in from the right, in the middle of the height.
             const int size = UiScale::px(16);
-            const int left = picture.width() - UiScale::px(10) - size;
-            const int top = (picture.height() - size) / 2;
-            int longestRun = 0;
-            for (int y = top; y < top + size; ++y) {
-                int run = 0;
-                for (int x = left; x < left + size; ++x) {
-                    run = inked(x, y) ? run + 1 : 0;
-                    longestRun = std::max(longestRun, run);
-                }
-            }
+            const QRect box(picture.width() - UiScale::px(10) - size, (picture.height() - size) / 2,
+                            size, size);
+            const int longestRun = testing::longestInkRun(picture, box, ground, 30);
             EXPECT_GE(longestRun, size / 2);
             click(dialog->cancelButton());
             run(400);

@@ -43,6 +43,7 @@
 #include "app/UI/common/pictures/image_mgr.h"
 #include "app/UI/common/pictures/my_image.h"
 #include "app/UI/common/routes/navigator.h"
+#include "app/UI/common/tests/picture_ink.h"
 #include "app/generated/l10n.h"
 #include "app/generated/tests/l10n/screen_language_check.h"
 #include "engine/core/engine_window.h"
@@ -104,11 +105,8 @@ class FuturesScreens : public testing::SandboxHttpWindow<sandbox::FuturesConfigS
             }
         }
     }
-    // Whether two colours are told apart at a glance: a channel more than 20 apart.
-    static bool standsOut(const QColor& a, const QColor& b) {
-        return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                         std::abs(a.blue() - b.blue())}) > 20;
-    }
+    // Whether two colours are told apart at a glance.
+    static bool standsOut(const QColor& a, const QColor& b) { return testing::standsOut(a, b, 20); }
     // A page inside the window, so its events run with the window's engine.
     FutuRiskNotifyPage* openNotice() {
         engine::Engine::Scope scope(window());

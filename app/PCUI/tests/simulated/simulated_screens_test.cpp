@@ -58,6 +58,7 @@
 #include "app/UI/common/dialogs/home_context.h"
 #include "app/UI/common/inputs/box_input_fields.h"
 #include "app/UI/common/routes/navigator.h"
+#include "app/UI/common/tests/picture_ink.h"
 #include "app/generated/l10n.h"
 #include "engine/core/engine_window.h"
 #include "engine/core/ports.h"
@@ -975,23 +976,13 @@ TEST_F(SimulatedScreens, TheHistoryRangeButtonShowsACalendarApartFromItsDates) {
             const QImage picture = button->grab().toImage();
             const QColor ground = picture.pixelColor(picture.width() - 3, picture.height() / 2);
             const auto inked = [&](int x, int y) {
-                const QColor c = picture.pixelColor(x, y);
-                return std::max({std::abs(c.red() - ground.red()),
-                                 std::abs(c.green() - ground.green()),
-                                 std::abs(c.blue() - ground.blue())}) > 40;
+                return testing::standsOut(picture.pixelColor(x, y), ground, 40);
             };
             // The icon's box: 20 wide, 4 in from the left, in the middle of the height.
             const int left = UiScale::px(4);
             const int size = UiScale::px(20);
-            const int top = (picture.height() - size) / 2;
-            int longestRun = 0;
-            for (int y = top; y < top + size; ++y) {
-                int run = 0;
-                for (int x = left; x < left + size; ++x) {
-                    run = inked(x, y) ? run + 1 : 0;
-                    longestRun = std::max(longestRun, run);
-                }
-            }
+            const QRect box(left, (picture.height() - size) / 2, size, size);
+            const int longestRun = testing::longestInkRun(picture, box, ground, 40);
             EXPECT_GE(longestRun, size / 2);
             // Between the icon and the dates, a gap of the ground.
             for (int x = left + size; x < left + size + UiScale::px(6); ++x)
