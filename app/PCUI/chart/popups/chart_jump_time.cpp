@@ -27,7 +27,7 @@ namespace {
 
 // The calendar page of the icon font, as the history tables show it.
 constexpr char32_t kCalendarGlyph = 0xE5C8;
-constexpr char32_t kClockGlyph = 0xE576;
+constexpr char32_t kClockGlyph = 0xE5D0;
 
 // The dialog as a modal route with a transparent barrier.
 class JumpTimeRoute final : public PopupPanel {

@@ -82,9 +82,10 @@ TEST_F(JumpTimeTest, CancelOnlyCloses) {
     EXPECT_EQ(chart(0).iJumpTime, 0);
 }
 
-// The date field's icon is a calendar page (a frame a row of ink across most of its width, not
-// upright bars), at either scale in either skin.
-TEST_F(JumpTimeTest, TheDateFieldShowsACalendarPage) {
+// The date field's icon is a calendar page (a row of ink across most of its width, not upright
+// bars) and the time field's a clock face (a hand from the middle out to its right, which the
+// info mark has not), at either scale in either skin.
+TEST_F(JumpTimeTest, TheFieldsShowACalendarPageAndAClock) {
     click(dialog_->cancelButton());
     run(400);
     const int skinBefore = SkinMgr::s_iSkinIndex();
@@ -97,15 +98,23 @@ TEST_F(JumpTimeTest, TheDateFieldShowsACalendarPage) {
             run(400);
             auto* dialog = floating<ChartJumpTime>("chartJumpTime");
             ASSERT_NE(dialog, nullptr);
-            const QImage picture = dialog->dateField()->grab().toImage();
-            const QColor ground =
-                picture.pixelColor(picture.width() - UiScale::px(4), picture.height() / 2);
             // The icon's box: 16 square, 10 in from the right, in the middle of the height.
             const int size = UiScale::px(16);
-            const QRect box(picture.width() - UiScale::px(10) - size, (picture.height() - size) / 2,
-                            size, size);
-            const int longestRun = testing::longestInkRun(picture, box, ground, 30);
-            EXPECT_GE(longestRun, size / 2);
+            const auto icon = [&](QWidget* field, QColor& ground) {
+                const QImage picture = field->grab().toImage();
+                ground = picture.pixelColor(picture.width() - UiScale::px(4), picture.height() / 2);
+                const QRect box(picture.width() - UiScale::px(10) - size,
+                                (picture.height() - size) / 2, size, size);
+                return picture.copy(box);
+            };
+            QColor ground;
+            const QImage page = icon(dialog->dateField(), ground);
+            EXPECT_GE(testing::longestInkRun(page, page.rect(), ground, 30), size / 2) << "date";
+            const QImage clock = icon(dialog->timeField(), ground);
+            const int middle = size / 2;
+            // The hand: along the row through the middle, from the middle out to the right.
+            const QRect hand(middle, middle - 1, size / 3, 3);
+            EXPECT_GE(testing::longestInkRun(clock, hand, ground, 30), size / 5) << "time";
             click(dialog->cancelButton());
             run(400);
         }

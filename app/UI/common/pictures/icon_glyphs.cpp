@@ -272,6 +272,12 @@ void stopwatch(const Pen& pen) {
     pen.stroke(polyline({{12, 4}, {12, 6.5}}), 1.6);
 }
 
+// A clock face with its hands at three: a time of day.
+void clockFace(const Pen& pen) {
+    pen.stroke(circle({12, 12}, 8.5), 1.6);
+    pen.stroke(polyline({{12, 6.5}, {12, 12}, {17.5, 12}}), 1.6);
+}
+
 // A cross with an open middle: where a line order will be placed.
 void placeMark(const Pen& pen) {
     for (const auto& [a, b] :
@@ -434,6 +440,8 @@ constexpr std::array kGlyphs{
     Glyph{0xE53F, moveArrows},
     Glyph{0xE56F, stopwatch},
     Glyph{0xE540, placeMark},
+    // The go-to-date dialog's time field.
+    Glyph{0xE5D0, clockFace},
 };
 // clang-format on
 
