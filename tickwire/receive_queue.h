@@ -149,10 +149,11 @@ bool CPacketMgr::popInto(Use&& use) {
 
 // The queues one socket fills, by key. Every socket's map holds the same queue for a key. The map
 // changes only under the socket list's lock held exclusively, and then under this mutex too; its
-// socket's I/O thread reads it under this mutex.
-struct QueueMap {
+// socket's I/O thread reads it under this mutex. The map lies on lines of its own, apart from the
+// mutex and from the socket's other members that its I/O thread writes on every read.
+struct alignas(64) QueueMap {
     ShortMutex mutex;
-    std::map<std::int32_t, std::shared_ptr<CPacketMgr>> queues;
+    alignas(64) std::map<std::int32_t, std::shared_ptr<CPacketMgr>> queues;
 };
 
 // Both take the map's mutex, then each queue's pending mutex in turn.
