@@ -13,8 +13,9 @@
 // The first frames are reported apart. The summary prints each history's median, p90, p99 and
 // worst frame with the frames over 1.5 times the median, and compares the two by the median of
 // the rounds' large/small ratios, the frames of a round being painted a millisecond apart. A
-// fixed loop timed each round tells how fast the core ran then, and each frame's clearing how
-// fast the memory took 8 MB: the frames of their slow and fast halves show whose spread it is.
+// fixed loop timed each round tells how fast the core ran then, and a streamed clearing of the
+// canvas before each frame, untimed, how fast the memory took its 8 MB: the frames of their slow
+// and fast halves show whose spread it is.
 // Goals: a frame at most 1.0 ms, the two histories within 10 %. The fixed loop is the reference
 // of the same run: a frame is also printed in its units, which a busy machine moves less.
 //
@@ -149,17 +150,20 @@ class Chart {
     [[gnu::noinline]] void warmUpFrame() { draw(); }
     const QImage& image() const { return image_; }
     std::size_t shown() const { return chart_->vtDrawNode.size(); }
-    // The CPU time the last frame spent clearing the image.
-    double clearMs() const { return clearMs_; }
-
-  private:
-    // As the chart's canvas paints: its background, then the candle painter.
-    void draw() {
+    // The canvas's 8 MB streamed past the caches, as the frame before left it: the CPU time it
+    // took.
+    double clearMemory() {
         QPainter p(&image_);
         const double start = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         fillBackground(p, QRectF(0, 0, kWidth, kHeight), SkinMgr::Panel());
-        clearMs_ = cpuMs(CLOCK_THREAD_CPUTIME_ID) - start;
-        painter_->paint(p, QSizeF(kWidth, kHeight));
+        return cpuMs(CLOCK_THREAD_CPUTIME_ID) - start;
+    }
+
+  private:
+    // As the chart's canvas paints: the candle painter over the canvas's background.
+    void draw() {
+        QPainter p(&image_);
+        painter_->paint(p, QSizeF(kWidth, kHeight), SkinMgr::Panel());
     }
 
     QTemporaryDir dir_;
@@ -170,22 +174,22 @@ class Chart {
     std::unique_ptr<ChartViewport> view_;
     std::unique_ptr<CandlePainter> painter_;
     QImage& image_;
-    double clearMs_ = 0;
     bool scrolled_ = false;
 };
 
 // What one frame cost.
 struct Frame {
     double wallMs = 0;
-    double cpuMs = 0;    // the painting thread
-    double otherMs = 0;  // the process's other threads meanwhile
-    double clearMs = 0;  // of cpuMs, the clearing of the image
+    double cpuMs = 0;     // the painting thread
+    double otherMs = 0;   // the process's other threads meanwhile
+    double memoryMs = 0;  // the clearing before it
     long faults = 0;
     long preempted = 0;  // involuntary context switches of the painting thread
 };
 
 Frame timedFrame(Chart& chart) {
     engine::Engine::Scope scope(chart.engine());
+    const double memory = chart.clearMemory();
     rusage before{};
     getrusage(RUSAGE_THREAD, &before);
     const double process = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
@@ -197,7 +201,7 @@ Frame timedFrame(Chart& chart) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
     f.cpuMs = cpuMs(CLOCK_THREAD_CPUTIME_ID) - thread;
     f.otherMs = std::max(0.0, cpuMs(CLOCK_PROCESS_CPUTIME_ID) - process - f.cpuMs);
-    f.clearMs = chart.clearMs();
+    f.memoryMs = memory;
     rusage after{};
     getrusage(RUSAGE_THREAD, &after);
     f.faults = (after.ru_minflt - before.ru_minflt) + (after.ru_majflt - before.ru_majflt);
@@ -266,9 +270,10 @@ void printHistory(const History& h) {
                 quantile(cpu, 0.9), quantile(cpu, 0.99), quantile(cpu, 1));
     std::printf("  wall p50 %.2f  p90 %.2f  p99 %.2f  worst %.2f ms\n", quantile(wall, 0.5),
                 quantile(wall, 0.9), quantile(wall, 0.99), quantile(wall, 1));
-    std::printf("  clearing the image p50 %.2f ms; other threads %.3f ms a frame on average\n",
-                quantile(column(h.frames, &Frame::clearMs), 0.5),
-                mean(column(h.frames, &Frame::otherMs)));
+    std::printf(
+        "  the canvas's clearing before a frame p50 %.2f ms; other threads %.3f ms a frame on "
+        "average\n",
+        quantile(column(h.frames, &Frame::memoryMs), 0.5), mean(column(h.frames, &Frame::otherMs)));
     // The slow frames, and what they share: a preemption shows in the wall time only, a page
     // fault or a cold cache in the CPU time as well.
     int slowCpu = 0, slowWall = 0, slowPreempted = 0, slowFaulted = 0;
@@ -358,8 +363,8 @@ int main(int argc, char** argv) {
     for (const History& h : histories)
         printHistory(h);
     // The frames split by how fast the core ran their round (the reference loop) and by how
-    // fast the memory took their clearing (8 MB written): the painting after the clearing in the
-    // slow half against the fast half tells whose spread it is, the core's or the memory's.
+    // fast the memory took the clearing before them (8 MB written): the frames of the slow half
+    // against the fast half tell whose spread it is, the core's or the memory's.
     std::printf("reference loop p10 %.3f  p50 %.3f  p90 %.3f ms\n", quantile(reference, 0.1),
                 quantile(reference, 0.5), quantile(reference, 0.9));
     // Each frame over its round's reference loop: how many loops a frame costs moves less with
@@ -379,14 +384,14 @@ int main(int argc, char** argv) {
             const double middle = quantile(keys, 0.5);
             std::vector<double> slow, fast;
             for (std::size_t i = 0; i < h.frames.size(); ++i)
-                (keys[i] > middle ? slow : fast).push_back(h.frames[i].cpuMs - h.frames[i].clearMs);
+                (keys[i] > middle ? slow : fast).push_back(h.frames[i].cpuMs);
             return std::pair(quantile(slow, 0.5), quantile(fast, 0.5));
         };
         const auto [coreSlow, coreFast] = split([&](std::size_t i) { return reference[i]; });
         const auto [memorySlow, memoryFast] =
-            split([&](std::size_t i) { return h.frames[i].clearMs; });
+            split([&](std::size_t i) { return h.frames[i].memoryMs; });
         std::printf(
-            "%6d bars: painting p50 %.2f / %.2f ms in the core's slow / fast rounds, %.2f / %.2f "
+            "%6d bars: a frame p50 %.2f / %.2f ms in the core's slow / fast rounds, %.2f / %.2f "
             "in the memory's\n",
             h.bars, coreSlow, coreFast, memorySlow, memoryFast);
     }

@@ -25,8 +25,10 @@ class KLineCandleWidget::Canvas final : public CanvasPainter {
   public:
     explicit Canvas(KLineCandleWidget& owner) : owner_(owner) {}
     void paint(QPainter& painter, QSizeF size) override {
-        fillBackground(painter, QRectF(QPointF(0, 0), size), SkinMgr::Panel());
-        if (owner_.candlePainter_) owner_.candlePainter_->paint(painter, size);
+        if (owner_.candlePainter_)
+            owner_.candlePainter_->paint(painter, size, SkinMgr::Panel());
+        else
+            fillBackground(painter, QRectF(QPointF(0, 0), size), SkinMgr::Panel());
     }
 
   private:

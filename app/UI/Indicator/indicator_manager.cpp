@@ -224,8 +224,9 @@ void IndicatorManager::updateTotalHeight(double totalHeight) {
     fOutTotalHeight = sum > 0 ? (sum - klineParse->heightPercent()) / sum * totalHeight : 0;
 }
 
-void IndicatorManager::paint(QPainter& painter, const QSizeF& size) {
+void IndicatorManager::paint(QPainter& painter, const QSizeF& size, GroundBands* ground) {
     if (!mainIndicatorsShown()) {
+        if (ground) ground->settleAll();
         QFont font(QStringLiteral("HanSans"));
         const double fontSize = Font::SMALL_FONT_SIZE();
         font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontSize))));
@@ -241,7 +242,8 @@ void IndicatorManager::paint(QPainter& painter, const QSizeF& size) {
         painter.restore();
         return;
     }
-    if (paintLinesTogether(painter, size)) return;
+    if (paintLinesTogether(painter, size, ground)) return;
+    if (ground) ground->settleAll();
     for (IndicatorBase* indicator : vtInIndicator) {
         indicator->paintInfo(painter, size);
         if (allVisible(*indicator) && isPainted(*indicator)) indicator->paint(painter, size);
@@ -251,7 +253,8 @@ void IndicatorManager::paint(QPainter& painter, const QSizeF& size) {
 // Where every painted indicator is lines alone and none reaches the legends, the legends may go
 // first and the lines after, all of them together: the same pixels, for far fewer trips through
 // the image's rows than one per line.
-bool IndicatorManager::paintLinesTogether(QPainter& painter, const QSizeF& size) {
+bool IndicatorManager::paintLinesTogether(QPainter& painter, const QSizeF& size,
+                                          GroundBands* ground) {
     if (!thinLines_) thinLines_ = std::make_unique<ThinLines>();
     double legends = 0;
     for (const IndicatorBase* indicator : vtInIndicator)
@@ -262,9 +265,11 @@ bool IndicatorManager::paintLinesTogether(QPainter& painter, const QSizeF& size)
             thinLines_->clear();
             return false;
         }
+    // The legends lie above the lines, on rows of their own.
+    if (ground && legends > 0) ground->settle(0, legends);
     for (IndicatorBase* indicator : vtInIndicator)
         indicator->paintInfo(painter, size);
-    thinLines_->flush();
+    thinLines_->flush(ground);
     return true;
 }
 

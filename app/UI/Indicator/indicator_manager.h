@@ -21,6 +21,7 @@ class QSizeF;
 
 namespace quillon {
 
+class GroundBands;
 class IndicatorFactory;
 struct IndicatorSettingChange;
 
@@ -69,7 +70,8 @@ class IndicatorManager : public IndicatorManagerBase, public IndicatorHost {
     // The same with the mapping the chart's viewport hands over.
     void setPos(double scaleY, double marginY, double minValue, double height) override;
     void updateTotalHeight(double totalHeight);
-    void paint(QPainter& painter, const QSizeF& size);
+    // A ground held back under the lines is put down with them.
+    void paint(QPainter& painter, const QSizeF& size, GroundBands* ground = nullptr);
     bool onTap(QPointF position);
     bool onHitTest() const;
     bool checkIndicatorResize(QPointF position);
@@ -149,7 +151,7 @@ class IndicatorManager : public IndicatorManagerBase, public IndicatorHost {
     bool owns(const IndicatorBase* indicator) const;
     void postChange();
     double sumOfShares() const;
-    bool paintLinesTogether(QPainter& painter, const QSizeF& size);
+    bool paintLinesTogether(QPainter& painter, const QSizeF& size, GroundBands* ground);
     bool withinOutLimit(int extraPanes) const;
 
     LiveToken<IndicatorManager> token_{this};

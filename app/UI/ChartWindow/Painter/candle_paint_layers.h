@@ -50,6 +50,7 @@ struct CandlePaintLayers {
     QLinearGradient areaGradient;
     double gradientHeight = -1;
     PixelLines candleLines;
+    GroundBands ground;
     DashedLine openLine{5, 3};
     DashedLine minMaxDash{1, 2};
     TextCache nullBgText;

@@ -108,46 +108,66 @@ void CandlePainter::onMoveUpdate(QPointF local) {
 }
 
 void CandlePainter::paint(QPainter& painter, const QSizeF& size) {
+    paintLayers(painter, size, nullptr);
+}
+
+void CandlePainter::paint(QPainter& painter, const QSizeF& size, const QColor& ground) {
+    GroundBands& held = layers_->ground;
+    held.fill(painter, QRectF(QPointF(0, 0), size), ground);
+    paintLayers(painter, size, &held);
+    held.settleAll();
+}
+
+void CandlePainter::paintLayers(QPainter& painter, const QSizeF& size, GroundBands* ground) {
     if (chart_.vtDrawNode.empty() || !visible_) return;
     ChartViewport* view = ChartViewport::of(chart_);
     if (!view) return;
     CandlePaintLayers& l = *layers_;
+    // Whatever the toolkit draws before the lines finds the ground under it.
+    const auto settle = [ground] {
+        if (ground) ground->settleAll();
+    };
     painter.save();
     painter.setClipRect(QRectF(0, 0, size.width() - view->fPriceAxisWidth, size.height()));
-    l.grid.paint(painter, size);
-    l.indicator.beforePaint(painter, size);
+    l.grid.paint(painter, size, ground);
+    l.indicator.beforePaint(painter, size, ground);
 
     const bool candleView = view->isCandleView();
     const KLineNode* high = candleView ? view->getMaxKlineNode() : view->getMaxKlineNodeByClose();
     const KLineNode* low = candleView ? view->getMinKlineNode() : view->getMinKlineNodeByClose();
 
     if (chart_.eQuoteType == QuoteType::QuoteType_timeShar1min) {
+        settle();
         drawLineView(painter, true);
         drawTimeShareOpenLine(painter, size);
     } else {
         switch (chart_.eKLineType) {
             case KLineType::candle:
             case KLineType::candle_hollow:
-                drawCandleView(painter);
+                drawCandleView(painter, ground);
                 break;
             case KLineType::line:
+                settle();
                 drawLineView(painter, false);
                 break;
             case KLineType::area:
+                settle();
                 drawLineView(painter, true);
                 break;
             default:
+                settle();
                 drawBarView(painter);
                 break;
         }
     }
     maxMark_ = {};
     minMark_ = {};
-    if (high && low) drawMinMax(painter, size);
-    drawNullBg(painter, size);
-    drawOverlay(painter, size);
+    if (high && low) drawMinMax(painter, size, ground);
+    drawNullBg(painter, size, ground);
+    drawOverlay(painter, size, ground);
 
-    l.indicator.paint(painter, size);
+    l.indicator.paint(painter, size, ground);
+    settle();
     l.overlay.paint(painter, size);
     l.flashPoint.paint(painter);
     l.longShortArea.paint(painter, size);
@@ -171,7 +191,7 @@ void CandlePainter::paint(QPainter& painter, const QSizeF& size) {
     post(topics::kSetMouseCursor, ChartCursorNote{&chart_, cursor_});
 }
 
-void CandlePainter::drawCandleView(QPainter& painter) {
+void CandlePainter::drawCandleView(QPainter& painter, GroundBands* ground) {
     ChartViewport* view = ChartViewport::of(chart_);
     const bool wide = chart_.fSpaceX >= 5;
     const bool hollow = chart_.eKLineType == KLineType::candle_hollow;
@@ -185,9 +205,10 @@ void CandlePainter::drawCandleView(QPainter& painter) {
         // they fit.
         lines.clear();
         if (!wide && PixelLines::fit(painter) && lines.addPath(path)) {
-            lines.fill(painter, color);
+            lines.fill(painter, color, ground);
             return;
         }
+        if (ground) ground->settleAll();
         if (fill) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(color);
@@ -248,7 +269,7 @@ void CandlePainter::drawBarView(QPainter& painter) {
     painter.drawLines(l.fallBars.data(), static_cast<int>(l.fallBars.size()));
 }
 
-void CandlePainter::drawMinMax(QPainter& painter, const QSizeF& size) {
+void CandlePainter::drawMinMax(QPainter& painter, const QSizeF& size, GroundBands* ground) {
     ChartViewport* view = ChartViewport::of(chart_);
     CandlePaintLayers& l = *layers_;
     const bool candle = view->isCandleView();
@@ -280,12 +301,13 @@ void CandlePainter::drawMinMax(QPainter& painter, const QSizeF& size) {
         m.rightAligned = p.x >= plotRight / 2 ? roomLeft >= box.width() || roomLeft > roomRight
                                               : roomRight < box.width() && roomLeft > roomRight;
         m.endX = m.rightAligned ? p.x - 12 : p.x + 12;
-        painter.setPen(QPen(SkinMgr::Font(), 1));
-        l.minMaxDash.drawHorizontal(painter, p.x, m.endX, p.y);
         // Where neither side holds it, it is moved in rather than cut.
         const double x = std::clamp(m.rightAligned ? m.endX - box.width() : m.endX, 0.0,
                                     std::max(0.0, plotRight - box.width()));
         const double top = std::clamp(p.y - 6, 0.0, std::max(0.0, size.height() - box.height()));
+        if (ground) ground->settle(std::min(top, p.y - 1), std::max(top + box.height(), p.y + 1));
+        painter.setPen(QPen(SkinMgr::Font(), 1));
+        l.minMaxDash.drawHorizontal(painter, p.x, m.endX, p.y);
         painter.setFont(l.markText.font());
         painter.drawStaticText(QPointF(x, top), text);
         m.textRect = QRectF(QPointF(x, top), box);
@@ -306,7 +328,7 @@ void CandlePainter::drawTimeShareOpenLine(QPainter& painter, const QSizeF& size)
     }
 }
 
-void CandlePainter::drawNullBg(QPainter& painter, const QSizeF& size) {
+void CandlePainter::drawNullBg(QPainter& painter, const QSizeF& size, GroundBands* ground) {
     CandlePaintLayers& l = *layers_;
     ChartViewport* view = ChartViewport::of(chart_);
     if (!l.hasLoadingLeftBg) return;
@@ -316,6 +338,7 @@ void CandlePainter::drawNullBg(QPainter& painter, const QSizeF& size) {
     if (l.loadingLeftBg.isNull()) l.loadingLeftBg = ImageMgr::pixmap(kLoadingLeftImage);
     if (l.loadingLeftBg.isNull()) return;
     QByteArray text;
+    if ((chart_.bNoMoreHistory || chart_.isLoadingHistory()) && ground) ground->settleAll();
     if (chart_.bNoMoreHistory) {
         painter.setOpacity(0.5);
         painter.drawPixmap(QRectF(0, 0, w, size.height()), l.loadingLeftBg,
@@ -337,11 +360,12 @@ void CandlePainter::drawNullBg(QPainter& painter, const QSizeF& size) {
         QPointF(w - 50 - laid.size().width(), size.height() / 2 - laid.size().height() / 2), laid);
 }
 
-void CandlePainter::drawOverlay(QPainter& painter, const QSizeF& size) {
+void CandlePainter::drawOverlay(QPainter& painter, const QSizeF& size, GroundBands* ground) {
     auto* manager = dynamic_cast<OverlayManager*>(chart_.managers.overlay.get());
     if (!manager) return;
     CandlePaintLayers& l = *layers_;
     const auto& overlays = manager->overlays();
+    if (!overlays.empty() && ground) ground->settleAll();
     const auto colors = SkinMgr::overlayColor();
     for (std::size_t i = 0; i < overlays.size(); ++i) {
         const KLineParse& chart = *overlays[i]->chart;

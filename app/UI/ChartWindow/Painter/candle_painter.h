@@ -5,6 +5,7 @@
 #include <Qt>
 #include <memory>
 
+class QColor;
 class QPainter;
 class QSizeF;
 
@@ -15,6 +16,7 @@ enum class KLineLongShortAreaType;
 class KLineCrossPainter;
 class KLineCrossTimePainter;
 class SectionManager;
+class GroundBands;
 struct CandlePaintLayers;
 
 // Where the highest or lowest mark was drawn in the last paint.
@@ -36,7 +38,11 @@ class CandlePainter {
     CandlePainter(const CandlePainter&) = delete;
     CandlePainter& operator=(const CandlePainter&) = delete;
 
+    // Over what the canvas holds.
     void paint(QPainter& painter, const QSizeF& size);
+    // The canvas's ground first, in the colour: held back where it can be, to be put down with
+    // what is drawn on it.
+    void paint(QPainter& painter, const QSizeF& size, const QColor& ground);
     bool shouldRepaint() const;
     void onTap(QPointF local, QPointF global);
     void onTapUp(QPointF local);
@@ -57,13 +63,14 @@ class CandlePainter {
     CandlePaintLayers& layers() { return *layers_; }
 
   private:
-    void drawCandleView(QPainter& painter);
+    void paintLayers(QPainter& painter, const QSizeF& size, GroundBands* ground);
+    void drawCandleView(QPainter& painter, GroundBands* ground);
     void drawLineView(QPainter& painter, bool area);
     void drawBarView(QPainter& painter);
-    void drawMinMax(QPainter& painter, const QSizeF& size);
+    void drawMinMax(QPainter& painter, const QSizeF& size, GroundBands* ground);
     void drawTimeShareOpenLine(QPainter& painter, const QSizeF& size);
-    void drawNullBg(QPainter& painter, const QSizeF& size);
-    void drawOverlay(QPainter& painter, const QSizeF& size);
+    void drawNullBg(QPainter& painter, const QSizeF& size, GroundBands* ground);
+    void drawOverlay(QPainter& painter, const QSizeF& size, GroundBands* ground);
     void onHitTest();
 
     KLineParse& chart_;

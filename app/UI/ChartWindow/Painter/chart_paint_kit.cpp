@@ -128,12 +128,18 @@ bool PixelLines::addPath(const QPainterPath& path) {
 // How many rows ahead a one-pixel column asks for its rows.
 constexpr int kColumnAhead = 16;
 
-void PixelLines::fill(QPainter& painter, const QColor& color) const {
+void PixelLines::fill(QPainter& painter, const QColor& color, GroundBands* ground) const {
     // An opaque colour is written straight into the rows: a narrow candle is a rectangle one
     // pixel wide, which the engine fills as a span of its own for every row.
     const QRgba64 colour = color.rgba64();
     const auto target = colour.alpha() == 0xffff ? directTarget(painter) : std::nullopt;
-    if (target) {
+    if (target && ground && ground->holding()) {
+        clipped_.clear();
+        for (const QRect& rect : rects_)
+            if (const QRect r = rect.translated(target->shift) & target->clip; !r.isEmpty())
+                clipped_.push_back(r);
+        ground->add(clipped_, colour.toArgb32());
+    } else if (target) {
         const std::uint32_t argb = colour.toArgb32();
         auto* pixels = reinterpret_cast<std::uint32_t*>(target->image->bits());
         const qsizetype stride = target->image->bytesPerLine() / 4;
@@ -166,16 +172,17 @@ void PixelLines::fill(QPainter& painter, const QColor& color) const {
 }
 
 void drawPixelLines(QPainter& painter, std::span<const QLineF> lines, const QColor& color,
-                    PixelLines& scratch) {
+                    PixelLines& scratch, GroundBands* ground) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     scratch.clear();
     bool fits = PixelLines::fit(painter);
     for (const QLineF& line : lines)
         if (fits) fits = scratch.add(line);
     if (fits) {
-        scratch.fill(painter, color);
+        scratch.fill(painter, color, ground);
         return;
     }
+    if (ground) ground->settleAll();
     painter.setPen(QPen(color, 1));
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
@@ -204,22 +211,54 @@ void streamFill(std::uint32_t* pixels, qsizetype count, std::uint32_t argb) {
     std::fill_n(pixels, count, argb);
 }
 
-}  // namespace
+// The pixels of a row copied past the caches, and the row they came from filled with `argb`
+// while it is at hand.
+void streamOut(std::uint32_t* to, std::uint32_t* from, qsizetype count, std::uint32_t argb) {
+#if defined(__SSE2__)
+    for (; count > 0 && reinterpret_cast<std::uintptr_t>(to) % 16 != 0; --count) {
+        *to++ = *from;
+        *from++ = argb;
+    }
+    const __m128i value = _mm_set1_epi32(static_cast<int>(argb));
+    for (; count >= 4; count -= 4, to += 4, from += 4) {
+        auto* at = reinterpret_cast<__m128i*>(from);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(at));
+        _mm_storeu_si128(at, value);
+    }
+#endif
+    for (; count > 0; --count) {
+        *to++ = *from;
+        *from++ = argb;
+    }
+}
 
-void fillBackground(QPainter& painter, const QRectF& rect, const QColor& color) {
+// Where an opaque ground of whole pixels larger than the caches may be written straight: the
+// image and the pixels it covers there.
+std::optional<std::pair<DirectTarget, QRect>> plainGround(QPainter& painter, const QRectF& rect,
+                                                          const QColor& color) {
     const auto whole = [](double v) { return v == std::floor(v) && std::abs(v) <= 1 << 24; };
     const bool plain = color.rgba64().alpha() == 0xffff && !painter.hasClipping() &&
                        rect.width() > 0 && rect.height() > 0 && whole(rect.x()) &&
                        whole(rect.y()) && whole(rect.width()) && whole(rect.height());
     const auto target = plain ? directTarget(painter) : std::nullopt;
-    const QRect r = target ? rect.toRect().translated(target->shift) & target->clip : QRect();
-    if (!target || qsizetype{r.width()} * r.height() * 4 < kStreamedFill) {
+    if (!target) return std::nullopt;
+    const QRect r = rect.toRect().translated(target->shift) & target->clip;
+    if (qsizetype{r.width()} * r.height() * 4 < kStreamedFill) return std::nullopt;
+    return std::pair(*target, r);
+}
+
+}  // namespace
+
+void fillBackground(QPainter& painter, const QRectF& rect, const QColor& color) {
+    const auto ground = plainGround(painter, rect, color);
+    if (!ground) {
         painter.fillRect(rect, color);
         return;
     }
+    const auto& [target, r] = *ground;
     const std::uint32_t argb = color.rgba64().toArgb32();
-    auto* pixels = reinterpret_cast<std::uint32_t*>(target->image->bits());
-    const qsizetype stride = target->image->bytesPerLine() / 4;
+    auto* pixels = reinterpret_cast<std::uint32_t*>(target.image->bits());
+    const qsizetype stride = target.image->bytesPerLine() / 4;
     std::uint32_t* first = pixels + stride * r.top() + r.left();
     if (r.width() == stride) {
         streamFill(first, stride * r.height(), argb);
@@ -352,6 +391,10 @@ void blendCovered(std::uint32_t* p, const std::uint32_t* colors, std::uint32_t l
 // blend: a chart's steep averages cross a narrow band's edges at nearly every bar. Bands of 128
 // rows cost a frame less than those of 32, 64 or 256, or no bands at all.
 constexpr int kBandRows = 128;
+// The rows of a ground made up in the cache at a time, a part of a band: small enough that the
+// core's own cache holds them while the band's pieces are blended over them.
+constexpr int kGroundRows = 64;
+static_assert(kBandRows % kGroundRows == 0);
 // Far enough inside the range where the fixed-point steps cannot overflow.
 constexpr double kFar = 8000;
 constexpr std::size_t kPalettes = 32;
@@ -375,6 +418,8 @@ bool ThinLines::begin(QPainter& painter, double top) {
     imageSize_ = image.size();
     top_ = top + target->shift.y();
     pixels_ = reinterpret_cast<std::uint32_t*>(image.bits());
+    rows_ = pixels_;
+    rowsTop_ = 0;
     stride_ = image.bytesPerLine() / 4;
     bands_.resize(static_cast<std::size_t>(image.height() / kBandRows + 1));
     // A chart's few line colours stay from frame to frame; a long run of others starts over,
@@ -537,7 +582,7 @@ void ThinLines::blend(int x, int y, const std::uint32_t* colors, std::uint32_t c
             y > clip_.bottom())
             return;
     // An opaque colour's share keeps the coverage as its alpha.
-    std::uint32_t& p = pixels_[x + stride_ * y];
+    std::uint32_t& p = rows_[x + stride_ * (y - rowsTop_)];
     p = colors[coverage] + byteMul(p, 255 - coverage);
 }
 
@@ -553,7 +598,7 @@ void ThinLines::step(const Segment& s, const std::uint32_t* colors, int major, s
             blend<Checked>(minor, major, colors, left);
             blend<Checked>(minor + 1, major, colors, right);
         } else {
-            blendCovered(pixels_ + minor + stride_ * major, colors, left, right);
+            blendCovered(rows_ + minor + stride_ * (major - rowsTop_), colors, left, right);
         }
     } else {
         if (minor >= top) blend<Checked>(major, minor, colors, (255 - alpha) * part >> 6);
@@ -591,7 +636,7 @@ void ThinLines::drawBand(const Segment& s, int top, int bottom) const {
         const qsizetype stride = stride_;
         const int inc = s.inc;
         const std::uint64_t* pairs = palette.pairs.data();
-        std::uint32_t* row = pixels_ + stride * y;
+        std::uint32_t* row = rows_ + stride * (y - rowsTop_);
         int at = s.at + (y - s.from) * inc;
         for (; y < middleEnd; y += 2, at += 2 * inc, row += 2 * stride) {
             const int next = at + inc;
@@ -610,8 +655,11 @@ void ThinLines::drawBand(const Segment& s, int top, int bottom) const {
 
 // The band's pieces drawn in the walk itself rather than a call each, which would load the
 // image and the palette anew for every piece.
-[[gnu::flatten]] void ThinLines::flush() {
-    if (!pixels_) return;
+[[gnu::flatten]] void ThinLines::flush(GroundBands* ground) {
+    if (!pixels_) {
+        if (ground) ground->settleAll();
+        return;
+    }
     if (changed_ || added_ != lines_.size()) {
         lines_.resize(added_);
         dropPieces();
@@ -647,6 +695,34 @@ void ThinLines::drawBand(const Segment& s, int top, int bottom) const {
         }
         changed_ = false;
     }
+    if (ground && ground->holding() && ground->pixels_ == pixels_ && ground->stride_ == stride_ &&
+        ground->height_ == imageSize_.height()) {
+        // Each band's rows made up in the cache, the pieces over them blended there, and the
+        // band written into the image once.
+        // Parts of the bands the pieces were cut by, so that none is drawn twice.
+        const QRect area = ground->area_;
+        for (int from = area.top() / kGroundRows * kGroundRows; from <= area.bottom();
+             from += kGroundRows) {
+            const int top = std::max(from, area.top());
+            const int bottom = std::min(area.bottom(), from + kGroundRows - 1);
+            rows_ = ground->openBand(top, bottom);
+            rowsTop_ = top;
+            if (const auto b = static_cast<std::size_t>(top / kBandRows); b < used_)
+                for (const Segment& s : bands_[b]) {
+                    if (s.inside)
+                        drawBand<false>(s, top, bottom);
+                    else
+                        drawBand<true>(s, top, bottom);
+                }
+            ground->closeBand();
+        }
+        ground->settleAll();
+        rows_ = pixels_;
+        rowsTop_ = 0;
+        added_ = 0;
+        return;
+    }
+    if (ground) ground->settleAll();
     // A piece's rows are a whole row of the image apart, which the hardware does not fetch
     // ahead: each is asked for a few dozen pieces before it is blended.
     const auto base = reinterpret_cast<std::uintptr_t>(pixels_);
@@ -688,6 +764,118 @@ void ThinLines::drawBand(const Segment& s, int top, int bottom) const {
         }
     }
     added_ = 0;
+}
+
+void GroundBands::fill(QPainter& painter, const QRectF& rect, const QColor& color) {
+    settleAll();
+    const auto ground = plainGround(painter, rect, color);
+    if (!ground) {
+        fillBackground(painter, rect, color);
+        return;
+    }
+    QImage& image = *ground->first.image;
+    pixels_ = reinterpret_cast<std::uint32_t*>(image.bits());
+    stride_ = image.bytesPerLine() / 4;
+    height_ = image.height();
+    // A widget's canvas is a part of its window's image, whose other pixels stay as they are.
+    area_ = ground->second;
+    shift_ = ground->first.shift;
+    ground_ = color.rgba64().toArgb32();
+    rects_.clear();
+    settled_.assign(static_cast<std::size_t>(height_), 0);
+    unsettled_ = area_.height();
+    partlySettled_ = false;
+}
+
+void GroundBands::add(std::span<const QRect> rects, std::uint32_t argb) {
+    if (!holding()) return;
+    for (const QRect& rect : rects) {
+        const QRect r = rect & area_;
+        if (r.isEmpty()) continue;
+        // Rows already put down are the image's: what is drawn there goes straight in.
+        if (partlySettled_)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                if (settled_[static_cast<std::size_t>(y)])
+                    std::fill_n(pixels_ + stride_ * y + r.left(), r.width(), argb);
+        rects_.push_back({r, argb});
+    }
+}
+
+void GroundBands::putDown(int top, int bottom, std::uint32_t* rows, Fill fill) {
+    if (unsettled_ == 0) return;
+    const int first = std::max(top, area_.top()), last = std::min(bottom, area_.bottom());
+    // 2 marks the rows put down now: those put down before keep what was painted over them.
+    for (int y = first; y <= last; ++y) {
+        std::uint8_t& state = settled_[static_cast<std::size_t>(y)];
+        if (state) continue;
+        state = 2;
+        --unsettled_;
+        std::uint32_t* row = rows + stride_ * (y - top) + area_.left();
+        if (fill == Fill::stream)
+            streamFill(row, area_.width(), ground_);
+        else if (fill == Fill::plain)
+            std::fill_n(row, area_.width(), ground_);
+    }
+    for (const Held& held : rects_) {
+        const int from = std::max(top, held.rect.top()), to = std::min(bottom, held.rect.bottom());
+        for (int y = from; y <= to; ++y) {
+            if (settled_[static_cast<std::size_t>(y)] != 2) continue;
+            std::uint32_t* row = rows + stride_ * (y - top) + held.rect.left();
+            // A one-pixel column's rows are each a line of memory of their own: asked for ahead
+            // where they were streamed past the caches.
+            if (fill == Fill::stream && y + kColumnAhead <= to)
+                __builtin_prefetch(row + kColumnAhead * stride_, 1);
+            std::fill_n(row, held.rect.width(), held.argb);
+        }
+    }
+    for (int y = first; y <= last; ++y)
+        if (std::uint8_t& state = settled_[static_cast<std::size_t>(y)]; state == 2) state = 1;
+}
+
+void GroundBands::settle(double top, double bottom) {
+    if (!holding()) return;
+    const int from = std::max(area_.top(), static_cast<int>(std::floor(top)) + shift_.y() - 1);
+    const int to = std::min(area_.bottom(), static_cast<int>(std::ceil(bottom)) + shift_.y() + 1);
+    if (from > to) return;
+    putDown(from, to, pixels_ + stride_ * from, Fill::plain);
+    partlySettled_ = true;
+}
+
+void GroundBands::settleAll() {
+    if (!holding()) return;
+    putDown(area_.top(), area_.bottom(), pixels_ + stride_ * area_.top(), Fill::stream);
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+    pixels_ = nullptr;
+    rects_.clear();
+}
+
+std::uint32_t* GroundBands::openBand(int top, int bottom) {
+    bandTop_ = top;
+    bandBottom_ = bottom;
+    // The band holds the ground between bands and frames: each is left so as it is written out.
+    const auto size = static_cast<std::size_t>(stride_ * kGroundRows);
+    if (band_.size() != size || bandGround_ != ground_) {
+        band_.assign(size, ground_);
+        bandGround_ = ground_;
+    }
+    std::uint32_t* rows = band_.data();
+    // Rows put down before come as they are now, the others as they would be.
+    for (int y = top; y <= bottom; ++y)
+        if (settled_[static_cast<std::size_t>(y)])
+            std::copy_n(pixels_ + stride_ * y + area_.left(), area_.width(),
+                        rows + stride_ * (y - top) + area_.left());
+    putDown(top, bottom, rows, Fill::none);
+    return rows;
+}
+
+void GroundBands::closeBand() {
+    for (int y = bandTop_; y <= bandBottom_; ++y)
+        streamOut(pixels_ + stride_ * y + area_.left(),
+                  band_.data() + stride_ * (y - bandTop_) + area_.left(), area_.width(),
+                  bandGround_);
+    bandBottom_ = -1;
 }
 
 double uiScale() {

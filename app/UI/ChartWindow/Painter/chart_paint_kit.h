@@ -24,6 +24,7 @@ namespace quillon {
 
 class KLineParse;
 class ChartViewport;
+class GroundBands;
 
 // The price pane's vertical mapping as the bars were placed by the viewport, so that every line
 // and label sits on the same pixel as the bar it belongs to.
@@ -96,21 +97,78 @@ class PixelLines {
     // and the lines added so far stay.
     bool addPath(const QPainterPath& path);
     // Fills the rectangles in the colour and leaves the painter as a stroke of the lines would:
-    // the one-pixel pen in the colour, no brush.
-    void fill(QPainter& painter, const QColor& color) const;
+    // the one-pixel pen in the colour, no brush. A ground that holds its pixels back takes them.
+    void fill(QPainter& painter, const QColor& color, GroundBands* ground = nullptr) const;
 
   private:
     std::vector<QRect> rects_;
+    mutable std::vector<QRect> clipped_;  // the image's pixels of a held fill
 };
 
 // The lines in the colour, one pixel wide without antialiasing; as rectangles where they fit.
 void drawPixelLines(QPainter& painter, std::span<const QLineF> lines, const QColor& color,
-                    PixelLines& scratch);
+                    PixelLines& scratch, GroundBands* ground = nullptr);
 
 // Fills the rectangle as the painter would. An opaque ground of whole pixels larger than the
 // caches is written straight into the image's rows past them: the canvas's background is
 // written once and read back only where something is drawn on it.
 void fillBackground(QPainter& painter, const QRectF& rect, const QColor& color);
+
+// A frame's opaque ground and the opaque rectangles of whole pixels over it (grid lines, narrow
+// candles), held back and put down band by band of rows with the thin lines over them while a
+// band is in the core's cache: the image's rows are written once, past the caches, instead of
+// written, fetched back for every layer drawn on them and written again. The pixels come out as
+// if each had been drawn in turn. Whatever else paints meanwhile settles the rows it paints on
+// first, and the frame settles what is left before its other layers. The band is kept between
+// frames.
+class GroundBands {
+  public:
+    // Holds the ground back where fillBackground would write it straight past the caches; fills
+    // it as fillBackground does otherwise.
+    void fill(QPainter& painter, const QRectF& rect, const QColor& color);
+    bool holding() const { return pixels_ != nullptr; }
+    // Rectangles of the image's pixels in an opaque colour, already clipped, drawn after those
+    // added before.
+    void add(std::span<const QRect> rects, std::uint32_t argb);
+    // Puts down what is held in the rows from top to bottom (painter coordinates) and the
+    // pixel either side, for the painter to draw there.
+    void settle(double top, double bottom);
+    // Puts down all that is still held.
+    void settleAll();
+
+  private:
+    friend class ThinLines;
+    // The scratch rows top..bottom of the image, made up as the image's rows would be by now.
+    std::uint32_t* openBand(int top, int bottom);
+    // Writes the open band into the image's rows.
+    void closeBand();
+    // How the ground goes into rows: past the caches, for rows they do not keep; plainly; or not
+    // at all, where the rows hold it already.
+    enum class Fill { stream, plain, none };
+    // The held pixels of the rows not yet put down, into `rows` (row `top` first): the ground,
+    // then the rectangles in turn.
+    void putDown(int top, int bottom, std::uint32_t* rows, Fill fill);
+
+    struct Held {
+        QRect rect;
+        std::uint32_t argb = 0;
+    };
+    std::uint32_t* pixels_ = nullptr;
+    qsizetype stride_ = 0;
+    int height_ = 0;
+    QRect area_;  // the image's pixels held
+    QPoint shift_;
+    std::uint32_t ground_ = 0;
+    std::vector<Held> rects_;
+    // By row: 1 where the pixels are put down.
+    std::vector<std::uint8_t> settled_;
+    int unsettled_ = 0;
+    bool partlySettled_ = false;
+    std::vector<std::uint32_t> band_;
+    std::uint32_t bandGround_ = 0;  // what band_ holds outside an open band
+    int bandTop_ = 0;
+    int bandBottom_ = -1;
+};
 
 // Antialiased polylines of pens one pixel wide, put down by the same fixed-point
 // steps as the raster engine's thin-pen stroke and blended straight into the image, band by
@@ -130,7 +188,9 @@ class ThinLines {
     // the pen is not a solid opaque one one pixel wide (a thinner one the engine blends
     // fainter): the painter strokes it then.
     bool add(std::span<const QPointF> points, const QPen& pen);
-    void flush();
+    // With a ground that holds its pixels, the image's rows are made up band by band under the
+    // lines and written once.
+    void flush(GroundBands* ground = nullptr);
     // Drops the lines added, and the pieces kept from the frame before.
     void clear();
 
@@ -172,6 +232,9 @@ class ThinLines {
     void dropPieces();
 
     std::uint32_t* pixels_ = nullptr;
+    // Where the pixels are blended: the image's rows, or a band of them from row `rowsTop_`.
+    std::uint32_t* rows_ = nullptr;
+    int rowsTop_ = 0;
     qsizetype stride_ = 0;
     QRect clip_;
     QPointF shift_;

@@ -74,7 +74,7 @@ int mainIndicatorCount(const KLineParse& chart) {
 
 // ---- Grid ----
 
-void KlineGridPainter::paint(QPainter& painter, const QSizeF& size) {
+void KlineGridPainter::paint(QPainter& painter, const QSizeF& size, GroundBands* ground) {
     rows_.clear();
     columns_ = 0;
     if (!chart_.bLoadFinish || (chart_.fMaxValue == 0 && chart_.fMinValue == 0)) return;
@@ -98,7 +98,7 @@ void KlineGridPainter::paint(QPainter& painter, const QSizeF& size) {
     }
     // Level and upright one-pixel lines, the columns on whole pixels: antialiased they would
     // be two half-tone pixels wide, at twice the cost.
-    drawPixelLines(painter, lines_, SkinMgr::PrimaryBg(), pixels_);
+    drawPixelLines(painter, lines_, SkinMgr::PrimaryBg(), pixels_, ground);
 }
 
 // ---- Price axis ----
@@ -576,20 +576,26 @@ void KLineCalendarPainter::onTap(QPointF local, QPointF global) {
 
 // ---- Manager layers ----
 
-void KLineIndicatorPainter::beforePaint(QPainter& painter, const QSizeF& size) {
+void KLineIndicatorPainter::beforePaint(QPainter& painter, const QSizeF& size,
+                                        GroundBands* ground) {
     IndicatorManager* manager = indicatorManagerOf(chart_);
     if (!manager) return;
+    const auto before = [&](IndicatorBase& indicator) {
+        if (ground && indicator.drawsBeforeBars()) ground->settleAll();
+        indicator.beforePaint(painter, size);
+    };
     if (IndicatorVisibility::GetInstance().sTempVisFlag)
         for (IndicatorBase* indicator : manager->vtDrawInIndicator)
             if (indicator->setting && !indicator->setting->vtLine.empty() &&
                 indicator->setting->vtLine.front().allvisible)
-                indicator->beforePaint(painter, size);
+                before(*indicator);
     for (IndicatorBase* indicator : manager->vtOutIndicator)
-        indicator->beforePaint(painter, size);
+        before(*indicator);
 }
 
-void KLineIndicatorPainter::paint(QPainter& painter, const QSizeF& size) {
-    if (IndicatorManager* manager = indicatorManagerOf(chart_)) manager->paint(painter, size);
+void KLineIndicatorPainter::paint(QPainter& painter, const QSizeF& size, GroundBands* ground) {
+    if (IndicatorManager* manager = indicatorManagerOf(chart_))
+        manager->paint(painter, size, ground);
 }
 
 void KLineDrawToolPainter::paint(QPainter& painter, const QSizeF& size) {

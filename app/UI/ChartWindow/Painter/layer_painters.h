@@ -45,7 +45,7 @@ QRectF priceAxisTag(const QSizeF& canvas, double axisWidth, double y);
 class KlineGridPainter {
   public:
     explicit KlineGridPainter(KLineParse& chart) : chart_(chart) {}
-    void paint(QPainter& painter, const QSizeF& size);
+    void paint(QPainter& painter, const QSizeF& size, GroundBands* ground = nullptr);
     // The y of each horizontal line drawn by the last paint.
     const std::vector<double>& rows() const { return rows_; }
     int columns() const { return columns_; }
@@ -223,8 +223,9 @@ class KLineCalendarPainter {
 class KLineIndicatorPainter {
   public:
     explicit KLineIndicatorPainter(KLineParse& chart) : chart_(chart) {}
-    void beforePaint(QPainter& painter, const QSizeF& size);
-    void paint(QPainter& painter, const QSizeF& size);
+    // A held ground is put down before an indicator draws under the bars.
+    void beforePaint(QPainter& painter, const QSizeF& size, GroundBands* ground = nullptr);
+    void paint(QPainter& painter, const QSizeF& size, GroundBands* ground = nullptr);
 
   private:
     KLineParse& chart_;

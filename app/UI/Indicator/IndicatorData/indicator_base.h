@@ -93,6 +93,8 @@ class IndicatorBase {
     virtual void setPos(double /*yScale*/, double /*yOffset*/, double /*minValue*/,
                         double /*baseY*/) {}
     virtual void beforePaint(QPainter& /*painter*/, const QSizeF& /*size*/) {}
+    // Whether beforePaint draws anything: the frame puts a ground it holds back down first.
+    virtual bool drawsBeforeBars() const { return false; }
     virtual void paint(QPainter& /*painter*/, const QSizeF& /*size*/) {}
     // Adds what paint() would stroke to lines put down together; false where paint() must draw
     // it (nothing of it is drawn then).

@@ -26,6 +26,7 @@ class IndicatorVP final : public IndicatorBase {
     void afterAddKLine(const KLineNode& node) override;
     void setPos(double yScale, double yOffset, double minValue, double baseY) override;
     void beforePaint(QPainter& painter, const QSizeF& size) override;
+    bool drawsBeforeBars() const override { return true; }
     QString getTitleText(std::vector<IndicatorTextSpan>& spans) override;
 
     // The part of a segment's volume that falls into a row.
@@ -79,6 +80,7 @@ class IndicatorSPT final : public IndicatorBase {
     void afterAddKLine(const KLineNode& node) override;
     void setPos(double yScale, double yOffset, double minValue, double baseY) override;
     void beforePaint(QPainter& painter, const QSizeF& size) override;
+    bool drawsBeforeBars() const override { return true; }
     void paint(QPainter& painter, const QSizeF& size) override;
     QString getTitleText(std::vector<IndicatorTextSpan>& spans) override;
 

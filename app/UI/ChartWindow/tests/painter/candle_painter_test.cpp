@@ -1,5 +1,11 @@
 #include "app/UI/ChartWindow/tests/painter/painter_fixture.h"
 
+#include <QPaintEngine>
+#include <optional>
+
+#include "app/UI/Indicator/IndicatorData/Setting/indicator_setting_base.h"
+#include "app/UI/Indicator/indicator_manager.h"
+#include "app/UI/Indicator/kline_indicator_chart.h"
 #include "app/UI/common/pictures/image_mgr.h"
 #include "engine/tests/engine_test_util.h"
 
@@ -230,6 +236,82 @@ TEST_F(Candles, BarViewTicksOpenAndCloseInTheBarsColour) {
     EXPECT_EQ(at(image, (rise[4].x + rise[2].x) / 2, rise[0].y), SkinMgr::KLineRedCustom());
     const auto& fall = chart().vtKLineNode[1].vtPoint;
     EXPECT_EQ(at(image, (fall[0].x + fall[4].x) / 2, fall[0].y), SkinMgr::KLineGreenCustom());
+}
+
+// The canvas's ground held back and put down with the bars and the averages drawn on it, against
+// the ground filled first and the same layers over it: every pixel alike, in the next frame too,
+// and the window's pixels around a canvas that is a part of it as they were. Narrow candles and
+// averages go down band by band, the marks and the legends between them on rows put down for
+// them; wide candles, a line view, an indicator drawn under the bars and averages that reach the
+// legends let the toolkit draw on a ground put down whole.
+TEST_F(Candles, AHeldGroundLeavesThePixelsOfAGroundFilledFirst) {
+    struct Case {
+        const char* name;
+        double spacing;
+        KLineType type;
+        std::vector<IndicatorType> indicators;
+        double height = 600;
+        // Where the canvas lies in its window's image; none: the image is the canvas.
+        std::optional<QPoint> inWindow = {};
+    };
+    const std::vector<IndicatorType> averages(2, IndicatorType::MA);
+    const Case cases[] = {
+        {"narrow", 3, KLineType::candle, averages},
+        {"noAverages", 3, KLineType::candle, {}},
+        {"wide", 9, KLineType::candle, averages},
+        {"line", 3, KLineType::line, averages},
+        {"underTheBars", 3, KLineType::candle, {IndicatorType::VP, IndicatorType::MA}},
+        // Six legends reach below the averages' top in a short pane.
+        {"intoTheLegends", 3, KLineType::candle, std::vector(6, IndicatorType::MA), 330},
+        {"inAWindow", 3, KLineType::candle, averages, 600, QPoint(37, 91)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Large enough for a ground written straight.
+        // The bars across the pane, short of the axis.
+        const int count = static_cast<int>(700 / c.spacing);
+        open(wavyBars(count), c.type, QuoteType::QuoteType_MINUTE, 800, c.height);
+        installIndicatorManager(chart());
+        auto& manager = dynamic_cast<IndicatorManager&>(*chart().managers.indicator);
+        std::int64_t period = 5;
+        for (const IndicatorType type : c.indicators) {
+            auto setting = IndicatorManager::newSetting(type);
+            if (type == IndicatorType::MA && setting && !setting->vtLine.empty())
+                setting->vtLine[0].period = period *= 2;
+            manager._addIndicator(type, std::move(setting));
+        }
+        place(c.spacing, 5);
+        view().updateExternalPos();
+        crossAt({400, c.height / 2});
+        // Two frames of a painter of their own each: the last price's ring pulses from frame
+        // to frame.
+        const auto frames = [&](bool held) {
+            CandlePainter painter(chart());
+            std::vector<QImage> images;
+            for (int i = 0; i < 2; ++i) {
+                const QSize canvas = size().toSize();
+                QImage& image = images.emplace_back(c.inWindow ? canvas + QSize(100, 150) : canvas,
+                                                    QImage::Format_ARGB32_Premultiplied);
+                // What the frame before left, and the window's other pixels.
+                image.fill(Qt::magenta);
+                // As a widget's repaint holds its painter to the widget.
+                if (c.inWindow)
+                    image.paintEngine()->setSystemClip(QRegion(QRect(*c.inWindow, canvas)));
+                QPainter p(&image);
+                if (c.inWindow) p.translate(*c.inWindow);
+                if (held) {
+                    painter.paint(p, size(), SkinMgr::Panel());
+                } else {
+                    fillBackground(p, QRectF(QPointF(0, 0), size()), SkinMgr::Panel());
+                    painter.paint(p, size());
+                }
+            }
+            return images;
+        };
+        const std::vector<QImage> expected = frames(false), held = frames(true);
+        EXPECT_EQ(held[0], expected[0]);
+        EXPECT_EQ(held[1], expected[1]) << "next frame";
+    }
 }
 
 }  // namespace
