@@ -1,7 +1,7 @@
 // One frame of a chart's price pane painted offscreen: 1920 x 1080, 500 bars in view, six
 // moving averages (each with its three lines: eighteen antialiased polylines, put down together
-// band by band of rows), over 1,000 and 100,000 bars of history. Only the bars in view are
-// walked, so the two must cost the same.
+// band by band of rows with the canvas's ground, the grid and the candles under them), over 1,000
+// and 100,000 bars of history. Only the bars in view are walked, so the two must cost the same.
 //
 // Both charts are built first and then painted in turns into one canvas, a frame of each per
 // round in alternating order (small-large, large-small), so that both see the same load of the

@@ -367,5 +367,65 @@ TEST(BackgroundFill, LeavesThePixelsThePainterFills) {
     }
 }
 
+// A ground held back under one-pixel rectangles, the toolkit's drawing on rows put down for it,
+// more rectangles across those rows and thin lines over all, against each drawn in turn on a
+// ground filled first: the same pixels, and a window's pixels around the canvas untouched.
+TEST(GroundBands, PutDownThePixelsOfEachLayerInTurn) {
+    struct Case {
+        const char* name;
+        QSize image;
+        QPoint canvas;  // where the canvas lies in the image
+    };
+    constexpr int kWide = 640, kTall = 440;
+    const Case cases[] = {
+        {"whole", {kWide, kTall}, {}},
+        {"inAWindow", {kWide + 60, kTall + 80}, {23, 17}},
+    };
+    const QColor panel(0x1E, 0x20, 0x26), rise(0xD9, 0x4C, 0x58), fall(0x22, 0xAB, 0x94);
+    std::mt19937 random(7);
+    std::vector<std::vector<QPointF>> lines;
+    for (int i = 0; i < 12; ++i)
+        lines.push_back(randomLine(random, i % 4, QRectF(2, 2, kWide - 4, kTall - 4)));
+    const auto columns = [](int from, int count, double top, double bottom) {
+        std::vector<QLineF> out;
+        for (int i = 0; i < count; ++i)
+            out.emplace_back(from + 7 * i + 0.5, top + i, from + 7 * i + 0.5, bottom - i);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto frame = [&](bool held) {
+            QImage image(c.image, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::magenta);
+            image.paintEngine()->setSystemClip(QRegion(QRect(c.canvas, QSize(kWide, kTall))));
+            QPainter p(&image);
+            p.translate(c.canvas);
+            GroundBands ground;
+            GroundBands* hold = held ? &ground : nullptr;
+            if (held)
+                ground.fill(p, QRectF(0, 0, kWide, kTall), panel);
+            else
+                fillBackground(p, QRectF(0, 0, kWide, kTall), panel);
+            PixelLines pixels;
+            auto grid = columns(10, 60, 0, kTall);
+            grid.emplace_back(0, 200.5, kWide, 200.5);
+            drawPixelLines(p, grid, rise, pixels, hold);
+            // The toolkit paints rows 100 to 130 only once they are put down.
+            if (held) ground.settle(100, 130);
+            p.fillRect(QRectF(40.5, 101.25, 300, 28.5), QColor(0x40, 0x80, 0xFF, 120));
+            drawPixelLines(p, columns(14, 40, 60, 300), fall, pixels, hold);
+            ThinLines thin;
+            EXPECT_TRUE(thin.begin(p));
+            for (const auto& line : lines)
+                EXPECT_TRUE(thin.add(line, pen(QColor(0xFF, 0xA0, 0x30), 1)));
+            thin.flush(hold);
+            EXPECT_FALSE(ground.holding());
+            p.fillRect(QRectF(500, 300, 50, 50), Qt::white);
+            return image;
+        };
+        EXPECT_EQ(frame(true), frame(false));
+    }
+}
+
 }  // namespace
 }  // namespace quillon
