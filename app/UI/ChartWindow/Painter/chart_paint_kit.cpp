@@ -134,11 +134,7 @@ void PixelLines::fill(QPainter& painter, const QColor& color, GroundBands* groun
     const QRgba64 colour = color.rgba64();
     const auto target = colour.alpha() == 0xffff ? directTarget(painter) : std::nullopt;
     if (target && ground && ground->holding()) {
-        clipped_.clear();
-        for (const QRect& rect : rects_)
-            if (const QRect r = rect.translated(target->shift) & target->clip; !r.isEmpty())
-                clipped_.push_back(r);
-        ground->add(clipped_, colour.toArgb32());
+        ground->add(rects_, target->shift, target->clip, colour.toArgb32());
     } else if (target) {
         const std::uint32_t argb = colour.toArgb32();
         auto* pixels = reinterpret_cast<std::uint32_t*>(target->image->bits());
@@ -695,8 +691,7 @@ void ThinLines::drawBand(const Segment& s, int top, int bottom) const {
         }
         changed_ = false;
     }
-    if (ground && ground->holding() && ground->pixels_ == pixels_ && ground->stride_ == stride_ &&
-        ground->height_ == imageSize_.height()) {
+    if (ground && ground->holding() && ground->pixels_ == pixels_) {
         // Each band's rows made up in the cache, the pieces over them blended there, and the
         // band written into the image once.
         // Parts of the bands the pieces were cut by, so that none is drawn twice.
@@ -787,10 +782,11 @@ void GroundBands::fill(QPainter& painter, const QRectF& rect, const QColor& colo
     partlySettled_ = false;
 }
 
-void GroundBands::add(std::span<const QRect> rects, std::uint32_t argb) {
+void GroundBands::add(std::span<const QRect> rects, QPoint shift, const QRect& clip,
+                      std::uint32_t argb) {
     if (!holding()) return;
     for (const QRect& rect : rects) {
-        const QRect r = rect & area_;
+        const QRect r = rect.translated(shift) & clip & area_;
         if (r.isEmpty()) continue;
         // Rows already put down are the image's: what is drawn there goes straight in.
         if (partlySettled_)

@@ -102,7 +102,6 @@ class PixelLines {
 
   private:
     std::vector<QRect> rects_;
-    mutable std::vector<QRect> clipped_;  // the image's pixels of a held fill
 };
 
 // The lines in the colour, one pixel wide without antialiasing; as rectangles where they fit.
@@ -127,9 +126,9 @@ class GroundBands {
     // it as fillBackground does otherwise.
     void fill(QPainter& painter, const QRectF& rect, const QColor& color);
     bool holding() const { return pixels_ != nullptr; }
-    // Rectangles of the image's pixels in an opaque colour, already clipped, drawn after those
-    // added before.
-    void add(std::span<const QRect> rects, std::uint32_t argb);
+    // Rectangles in an opaque colour, moved by the shift into the image and cut to the clip,
+    // drawn after those added before.
+    void add(std::span<const QRect> rects, QPoint shift, const QRect& clip, std::uint32_t argb);
     // Puts down what is held in the rows from top to bottom (painter coordinates) and the
     // pixel either side, for the painter to draw there.
     void settle(double top, double bottom);

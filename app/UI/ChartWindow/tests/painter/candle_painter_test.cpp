@@ -267,8 +267,7 @@ TEST_F(Candles, AHeldGroundLeavesThePixelsOfAGroundFilledFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Large enough for a ground written straight.
-        // The bars across the pane, short of the axis.
+        // A pane large enough for a ground written straight, the bars across it short of the axis.
         const int count = static_cast<int>(700 / c.spacing);
         open(wavyBars(count), c.type, QuoteType::QuoteType_MINUTE, 800, c.height);
         installIndicatorManager(chart());
